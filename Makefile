@@ -1,0 +1,29 @@
+# Front door: `make run`, `make test`, `make bench`, `make package`.
+# Each target installs what is missing first, so a fresh Debian 12 machine needs nothing else.
+
+JOBS ?= $(shell nproc)
+BUILD_DIR := build
+SANITIZE_DIR := build-sanitize
+BENCH_DIR := build-bench
+
+.PHONY: deps build run test bench clean
+
+deps:
+	scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/tobrella
+
+# The whole suite twice: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: build
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DTOBRELLA_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR)

@@ -1,0 +1,135 @@
+#include "board_window/Form1.h"
+
+#include "board_window/Layout.h"
+#include "platform/ClientRect.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace tobrella {
+
+namespace {
+
+// What the board window shows, exactly as the players see it.
+constexpr const char* kNewGameItem = "New game";
+constexpr const char* kExitItem = "Exit";
+constexpr std::string_view kNewGameQuestion = "New game?";
+constexpr std::string_view kGameOverTitle = "Game over";
+
+// The client area the window opens with.
+constexpr float kInitialClientWidthTwips = 8280;
+constexpr float kInitialClientHeightTwips = 6975;
+
+} // namespace
+
+Form1::Form1(const platform::Services& services, QWidget* parent)
+    : QMainWindow(parent), services_(services), module1_(*this, services_),
+      board_(new BoardView(Shape1_, services_.screen, this)) {
+    setCentralWidget(board_);
+    mnuNew_ = menuBar()->addAction(kNewGameItem);
+    mnuExit_ = menuBar()->addAction(kExitItem);
+    connect(mnuNew_, &QAction::triggered, this, &Form1::HandleNewGameClick);
+    connect(mnuExit_, &QAction::triggered, this, &Form1::HandleExitClick);
+    connect(board_, &BoardView::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position) {
+                // Clicks arrive at the left edge of a pixel, in twips.
+                HandleMouseDown(button, modifiers,
+                                std::floor(position.x()) * services_.screen.TwipsPerPixelX(),
+                                std::floor(position.y()) * services_.screen.TwipsPerPixelY());
+            });
+    connect(board_, &BoardView::Resized, this, &Form1::LayoutBoard);
+
+    const QSize client(std::lround(kInitialClientWidthTwips / services_.screen.TwipsPerPixelX()),
+                       std::lround(kInitialClientHeightTwips / services_.screen.TwipsPerPixelY()));
+    board_->resize(client);
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+}
+
+void Form1::setVisible(bool visible) {
+    if (visible && !loaded_) {
+        loaded_ = true;
+        HandleLoad();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void Form1::HandleLoad() {
+    LayoutBoard();
+    module1_.NewGame();
+}
+
+void Form1::LayoutBoard() {
+    const CellSize cell =
+        CellSizeFor(platform::GetClientRect(*board_), services_.screen.TwipsPerPixelX(),
+                    services_.screen.TwipsPerPixelY());
+    module1_.CellWidth = cell.width;
+    for (std::int16_t x = 0; x < kColumns; ++x) {
+        for (std::int16_t y = 0; y < kRows; ++y) {
+            Disc& disc = Shape1_[DiscIndex(x, y)];
+            disc.left = x * cell.width;
+            disc.top = y * cell.height;
+            disc.width = cell.width;
+            disc.height = cell.height;
+        }
+    }
+    board_->ScheduleRepaint();
+}
+
+std::int16_t Form1::ColumnFromX(float x) {
+    module1_.LastColumn = ColumnAt(x, module1_.CellWidth);
+    return module1_.LastColumn;
+}
+
+Colour Form1::FillColour(std::int16_t disc) const {
+    return Shape1_[disc].fillColour;
+}
+
+void Form1::SetFillColour(std::int16_t disc, Colour colour) {
+    Shape1_[disc].fillColour = colour;
+    board_->ScheduleRepaint();
+}
+
+void Form1::SetCaption(std::string_view caption) {
+    setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float) {
+    // Every button and every modifier acts alike; only the column matters.
+    if (module1_.GameState == GameStatus::InPlay) {
+        module1_.LastColumn = ColumnFromX(x);
+    }
+    PlayLastColumn();
+}
+
+void Form1::PlayLastColumn() {
+    const bool onBoard = module1_.LastColumn >= 0 && module1_.LastColumn < kColumns;
+    if (module1_.GameState == GameStatus::InPlay && onBoard) {
+        module1_.DropDisc(module1_.LastColumn, module1_.CurrentPlayer);
+    }
+    if (module1_.GameState == GameStatus::InPlay && module1_.CurrentPlayer == kPlayer2 &&
+        module1_.ComputerIsPlayer2) {
+        module1_.ComputerMove();
+    }
+    if (module1_.GameState == GameStatus::Over) {
+        const auto answer = services_.messageBoxes.MsgBox(
+            kNewGameQuestion, platform::MsgBoxStyle::YesNoQuestion, kGameOverTitle);
+        if (answer == platform::MsgBoxResult::Yes) {
+            module1_.NewGame();
+        } else {
+            HandleExitClick();
+        }
+    }
+}
+
+void Form1::HandleNewGameClick() {
+    module1_.NewGame();
+}
+
+void Form1::HandleExitClick() {
+    close();
+    services_.programEnd.End();
+}
+
+} // namespace tobrella

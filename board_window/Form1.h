@@ -1,0 +1,61 @@
+#pragma once
+// The board window: the disc grid stretched over its client area, the menu, and the handlers
+// that turn the players' input into moves of the game it owns.
+
+#include "board_window/BoardView.h"
+#include "board_window/Disc.h"
+#include "platform/Services.h"
+#include "rules/BoardDisplay.h"
+#include "rules/Module1.h"
+
+#include <QMainWindow>
+
+class QAction;
+
+namespace tobrella {
+
+class Form1 final : public QMainWindow, public BoardDisplay {
+    Q_OBJECT
+public:
+    explicit Form1(const platform::Services& services, QWidget* parent = nullptr);
+
+    // Showing the window for the first time loads it: the grid is laid out and a game starts.
+    void setVisible(bool visible) override;
+
+    Module1& Rules() { return module1_; }
+    const DiscArray& Shape1() const { return Shape1_; }
+    BoardView& ClientArea() { return *board_; }
+    QAction& NewGameItem() { return *mnuNew_; }
+    QAction& ExitItem() { return *mnuExit_; }
+
+    // Spreads the 64 discs over the client area in 8 equal columns and rows.
+    void LayoutBoard();
+    // The column under x (twips in the client area); also kept as the game's LastColumn.
+    std::int16_t ColumnFromX(float x);
+
+    // BoardDisplay
+    Colour FillColour(std::int16_t disc) const override;
+    void SetFillColour(std::int16_t disc, Colour colour) override;
+    void SetCaption(std::string_view caption) override;
+
+    // Event handlers.
+    void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
+    void HandleNewGameClick();
+    void HandleExitClick();
+
+private:
+    void HandleLoad();
+    // The move at LastColumn, the computer's reply when it plays, and the question that
+    // follows a finished game.
+    void PlayLastColumn();
+
+    const platform::Services services_;
+    DiscArray Shape1_;
+    Module1 module1_;
+    BoardView* board_;
+    QAction* mnuNew_;
+    QAction* mnuExit_;
+    bool loaded_ = false;
+};
+
+} // namespace tobrella

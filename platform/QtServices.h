@@ -1,0 +1,57 @@
+#pragma once
+// The Qt implementations of the platform services, and QtPlatform, which owns one of each for
+// the running program.
+
+#include "platform/SequenceRandom.h"
+#include "platform/Services.h"
+
+namespace tobrella::platform {
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(const AppInfo& appInfo) : appInfo_(appInfo) {}
+    MsgBoxResult MsgBox(std::string_view prompt, MsgBoxStyle style,
+                        std::optional<std::string_view> title) override;
+
+private:
+    const AppInfo& appInfo_;
+};
+
+class QtSpeaker final : public Speaker {
+public:
+    void Beep() override;
+};
+
+class QtScreen final : public Screen {
+public:
+    float TwipsPerPixelX() const override;
+    float TwipsPerPixelY() const override;
+};
+
+class QtAppInfo final : public AppInfo {
+public:
+    AppVersion Version() const override;
+    std::string Title() const override;
+};
+
+class QtProgramEnd final : public ProgramEnd {
+public:
+    void End() override;
+};
+
+class QtPlatform {
+public:
+    Services services() {
+        return {messageBoxes_, speaker_, screen_, appInfo_, random_, programEnd_};
+    }
+
+private:
+    QtAppInfo appInfo_;
+    QtMessageBoxes messageBoxes_{appInfo_};
+    QtSpeaker speaker_;
+    QtScreen screen_;
+    SequenceRandom random_;
+    QtProgramEnd programEnd_;
+};
+
+} // namespace tobrella::platform

@@ -1,0 +1,20 @@
+#pragma once
+// What the rules need of the board window: the discs' fill colours, which are both the
+// display of the board and, during the win scan, where a disc's colour is held while it
+// flashes; and the window caption.
+
+#include "rules/Board.h"
+
+#include <string_view>
+
+namespace tobrella {
+
+class BoardDisplay {
+public:
+    virtual ~BoardDisplay() = default;
+    virtual Colour FillColour(std::int16_t disc) const = 0;
+    virtual void SetFillColour(std::int16_t disc, Colour colour) = 0;
+    virtual void SetCaption(std::string_view caption) = 0;
+};
+
+} // namespace tobrella

@@ -1,0 +1,19 @@
+#include "rules/Module1.h"
+
+namespace tobrella {
+
+void Module1::ComputerMove() {
+    // On a full board no draw could ever find room.
+    if (BoardIsFull()) {
+        return;
+    }
+    std::int16_t result = -1;
+    while (result == -1) {
+        const auto column = static_cast<std::int16_t>(services_.random.Rnd() * kColumns);
+        std::int16_t player = kPlayer2; // afresh each try: DropDisc changes it
+        result = DropDisc(column, player);
+    }
+    CurrentPlayer = kPlayer1;
+}
+
+} // namespace tobrella

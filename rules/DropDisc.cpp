@@ -1,0 +1,42 @@
+#include "rules/Module1.h"
+
+#include "rules/Texts.h"
+
+namespace tobrella {
+
+using platform::MsgBoxStyle;
+
+std::int16_t Module1::DropDisc(const std::int16_t& column, std::int16_t& player) {
+    auto& cells = Board[column];
+    std::int16_t row = kRows - 1;
+    while (row >= 0 && cells[row] != kEmptyCell) {
+        --row;
+    }
+    if (row < 0) {
+        // A full column refuses the disc; the same player moves again.
+        services_.speaker.Beep();
+        return -1;
+    }
+    cells[row] = player;
+    PaintDisc(column, row, player);
+
+    // The message comes while the caption still names the player who just moved.
+    if (const Player winner = FindWinner(); winner != kEmptyCell) {
+        GameState = GameStatus::Over;
+        services_.messageBoxes.MsgBox(texts::WinnerMessage(winner), MsgBoxStyle::OkOnly);
+    } else if (BoardIsFull()) {
+        GameState = GameStatus::Over;
+        services_.messageBoxes.MsgBox(texts::kDraw, MsgBoxStyle::OkOnly);
+    }
+
+    if (player == kPlayer1) {
+        player = kPlayer2;
+        display_.SetCaption(texts::kNextMovePlayer2);
+    } else {
+        player = kPlayer1;
+        display_.SetCaption(texts::kNextMovePlayer1);
+    }
+    return column;
+}
+
+} // namespace tobrella

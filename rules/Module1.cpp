@@ -1,0 +1,42 @@
+#include "rules/Module1.h"
+
+#include "rules/Texts.h"
+
+#include <algorithm>
+
+namespace tobrella {
+
+using platform::MsgBoxResult;
+using platform::MsgBoxStyle;
+
+void Module1::NewGame() {
+    GameState = GameStatus::InPlay;
+    // Column by column from the left, each from the top down: the order the players see.
+    for (std::int16_t x = 0; x < kColumns; ++x) {
+        for (std::int16_t y = 0; y < kRows; ++y) {
+            Board[x][y] = kEmptyCell;
+            display_.SetFillColour(DiscIndex(x, y), kEmptyColour);
+        }
+    }
+    CurrentPlayer = kPlayer1;
+    display_.SetCaption(texts::kNextMovePlayer1);
+    ComputerIsPlayer2 =
+        services_.messageBoxes.MsgBox(texts::kOpponentQuestion, MsgBoxStyle::YesNoQuestion,
+                                      texts::kOpponentTitle) == MsgBoxResult::Yes;
+}
+
+bool Module1::BoardIsFull() const {
+    // Discs stack from the bottom, so the board is full when the top row is.
+    return std::ranges::all_of(Board, [](const auto& column) { return column[0] != kEmptyCell; });
+}
+
+void Module1::PaintDisc(std::int16_t x, std::int16_t y, Player owner) {
+    if (owner == kPlayer1) {
+        display_.SetFillColour(DiscIndex(x, y), kPlayer1Colour);
+    }
+    if (owner == kPlayer2) {
+        display_.SetFillColour(DiscIndex(x, y), kPlayer2Colour);
+    }
+}
+
+} // namespace tobrella

@@ -1,0 +1,49 @@
+#pragma once
+// A board window on the offscreen platform with fake services, shown and loaded, with helpers
+// to click on a column as a player would.
+
+#include "board_window/Form1.h"
+#include "tests/support/FakeServices.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tobrella::testing {
+
+class Form1Fixture : public ::testing::Test {
+protected:
+    // Shows the window, which loads it and asks who plays player 2.
+    void Open(platform::MsgBoxResult computerIsPlayer2) {
+        fakes.messageBoxes.answers.push_back(computerIsPlayer2);
+        form.show();
+    }
+
+    // A press at the middle of a column, in the client area's pixels.
+    void ClickColumn(int column, Qt::MouseButton button = Qt::LeftButton) {
+        const QRect cell = form.ClientArea().CircleOf(form.Shape1()[column]).toRect();
+        QTest::mouseClick(&form.ClientArea(), button, Qt::NoModifier, cell.center());
+    }
+
+    void ClickColumns(std::string_view columns) {
+        for (const char column : columns) {
+            ClickColumn(column - '0');
+        }
+    }
+
+    std::vector<std::string> Prompts() const {
+        std::vector<std::string> prompts;
+        for (const auto& box : fakes.messageBoxes.shown) {
+            prompts.push_back(box.prompt);
+        }
+        return prompts;
+    }
+
+    Module1& game() { return form.Rules(); }
+
+    FakeServices fakes;
+    Form1 form{fakes.services()};
+};
+
+} // namespace tobrella::testing

@@ -1,0 +1,149 @@
+#include "tests/board_window/Form1Fixture.h"
+
+#include <QAction>
+
+namespace tobrella::testing {
+namespace {
+
+using platform::MsgBoxResult;
+
+constexpr double ColumnDraw(int column) {
+    return (column + 0.5) / kColumns;
+}
+
+using Form1Test = Form1Fixture;
+
+TEST_F(Form1Test, ShowingTheWindowLoadsItOnceAndStartsAGame) {
+    EXPECT_EQ(game().GameState, GameStatus::NotStarted);
+    Open(MsgBoxResult::No);
+    form.hide();
+    form.show();
+
+    EXPECT_EQ(Prompts(),
+              std::vector<std::string>{"Do you want the computer to be player2 (yellow)?"});
+    EXPECT_EQ(game().GameState, GameStatus::InPlay);
+    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+    EXPECT_EQ(form.menuBar()->actions().size(), 2);
+    EXPECT_EQ(form.NewGameItem().text(), "New game");
+    EXPECT_EQ(form.ExitItem().text(), "Exit");
+    EXPECT_GT(game().CellWidth, 0) << "laid out before the game starts";
+}
+
+TEST_F(Form1Test, TheBoardIsPaintedAsWhiteDiscsOnDarkBlueAndShowsEveryMove) {
+    Open(MsgBoxResult::No);
+    ClickColumns("30");
+    const QImage board = form.ClientArea().grab().toImage();
+    auto centre = [&](int x, int y) {
+        return board.pixelColor(
+            form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]).center().toPoint());
+    };
+    EXPECT_EQ(centre(3, 7), QColor(255, 0, 0));
+    EXPECT_EQ(centre(0, 7), QColor(255, 255, 0));
+    EXPECT_EQ(centre(5, 5), QColor(255, 255, 255));
+    EXPECT_EQ(board.pixelColor(0, 0), QColor(0, 0, 192)) << "the corner between discs";
+}
+
+TEST_F(Form1Test, ClickingAColumnDropsTheCurrentPlayersDiscWithAnyButton) {
+    Open(MsgBoxResult::No);
+    ClickColumn(2);
+    EXPECT_EQ(game().LastColumn, 2);
+    EXPECT_EQ(game().Board[2][7], kPlayer1);
+    EXPECT_EQ(form.windowTitle(), "Next move player 2 (Yellow)");
+
+    ClickColumn(5, Qt::RightButton);
+    EXPECT_EQ(game().Board[5][7], kPlayer2);
+    QTest::mouseClick(&form.ClientArea(), Qt::MiddleButton, Qt::ShiftModifier,
+                      QPoint(0, form.ClientArea().height() - 1));
+    EXPECT_EQ(game().Board[0][7], kPlayer1) << "the left-most pixel, the row does not matter";
+    QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(form.ClientArea().width() - 1, 0));
+    EXPECT_EQ(game().Board[7][7], kPlayer2) << "the right-most pixel";
+}
+
+TEST_F(Form1Test, TheComputerAnswersWithinTheSameClick) {
+    Open(MsgBoxResult::Yes);
+    fakes.random.numbers = {ColumnDraw(6)};
+    ClickColumn(1);
+    EXPECT_EQ(game().Board[1][7], kPlayer1);
+    EXPECT_EQ(game().Board[6][7], kPlayer2);
+    EXPECT_EQ(game().CurrentPlayer, kPlayer1);
+    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+}
+
+TEST_F(Form1Test, AClickOnAFullColumnBeepsAndTheComputerDoesNotMove) {
+    Open(MsgBoxResult::Yes);
+    fakes.random.numbers = {ColumnDraw(4), ColumnDraw(4), ColumnDraw(4), ColumnDraw(4)};
+    ClickColumns("4444"); // the computer answers each in column 4 too: full, no line
+    ASSERT_EQ(game().Board[4][0], kPlayer2);
+    ClickColumn(4);
+    EXPECT_EQ(fakes.speaker.beeps, 1);
+    EXPECT_EQ(fakes.random.draws, 4) << "no computer move without a disc of player 1";
+    EXPECT_EQ(game().CurrentPlayer, kPlayer1);
+    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+}
+
+TEST_F(Form1Test, AWinningClickIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
+    Open(MsgBoxResult::Yes);
+    fakes.random.numbers = {ColumnDraw(7), ColumnDraw(7), ColumnDraw(7)};
+    ClickColumns("000");
+    fakes.messageBoxes.shown.clear();
+    fakes.messageBoxes.answers = {MsgBoxResult::Yes, MsgBoxResult::No};
+
+    ClickColumn(0);
+
+    EXPECT_EQ(fakes.random.draws, 3);
+    EXPECT_EQ(Prompts(),
+              (std::vector<std::string>{"Player 1 Won!!!", "New game?",
+                                        "Do you want the computer to be player2 (yellow)?"}));
+    const auto& question = fakes.messageBoxes.shown[1];
+    EXPECT_EQ(question.title, "Game over");
+    EXPECT_EQ(question.style, platform::MsgBoxStyle::YesNoQuestion);
+    // Yes started a new game, with two people this time.
+    EXPECT_EQ(game().GameState, GameStatus::InPlay);
+    EXPECT_EQ(game().Board, BoardCells{});
+    EXPECT_FALSE(game().ComputerIsPlayer2);
+    EXPECT_EQ(fakes.programEnd.ends, 0);
+}
+
+TEST_F(Form1Test, AComputerWinIsFollowedByTheGameOverQuestionInTheSameClick) {
+    Open(MsgBoxResult::Yes);
+    fakes.random.numbers = {ColumnDraw(7), ColumnDraw(7), ColumnDraw(7), ColumnDraw(7)};
+    ClickColumns("010");
+    fakes.messageBoxes.answers = {MsgBoxResult::No};
+    ClickColumn(2); // the computer's fourth disc in column 7 wins
+    EXPECT_EQ(Prompts().back(), "New game?");
+    EXPECT_EQ(Prompts()[Prompts().size() - 2], "Player 2 Won!!!");
+}
+
+TEST_F(Form1Test, AnsweringNoToANewGameClosesTheWindowAndEndsTheProgram) {
+    Open(MsgBoxResult::No);
+    fakes.messageBoxes.answers.push_back(MsgBoxResult::No);
+    ClickColumns("0101010");
+    ASSERT_EQ(game().GameState, GameStatus::Over);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(fakes.programEnd.ends, 1);
+}
+
+TEST_F(Form1Test, NewGameFromTheMenuStartsOverAtOnce) {
+    Open(MsgBoxResult::No);
+    ClickColumns("012");
+    fakes.messageBoxes.answers.push_back(MsgBoxResult::Yes);
+    form.NewGameItem().trigger();
+    EXPECT_EQ(game().Board, BoardCells{});
+    EXPECT_EQ(form.FillColour(DiscIndex(0, 7)), kEmptyColour);
+    EXPECT_EQ(game().CurrentPlayer, kPlayer1);
+    EXPECT_TRUE(game().ComputerIsPlayer2);
+    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+}
+
+TEST_F(Form1Test, ExitEndsTheProgramWithoutAQuestion) {
+    Open(MsgBoxResult::No);
+    ClickColumns("01");
+    form.ExitItem().trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(fakes.programEnd.ends, 1);
+    EXPECT_EQ(fakes.messageBoxes.shown.size(), 1u) << "only the opponent question";
+}
+
+} // namespace
+} // namespace tobrella::testing

@@ -1,0 +1,108 @@
+#include "board_window/Layout.h"
+#include "tests/board_window/Form1Fixture.h"
+
+namespace tobrella::testing {
+namespace {
+
+using platform::MsgBoxResult;
+
+struct CellCase {
+    int width;
+    int height;
+    float twipsPerPixel;
+    std::int32_t cellWidth;
+    std::int32_t cellHeight;
+};
+
+TEST(CellSizeTest, RoundsAnEighthOfTheClientAreaToTheNearestTwipHalvesToEven) {
+    const CellCase cases[] = {
+        {552, 465, 15, 1035, 872}, // 6975 / 8 = 871.875
+        {548, 465, 15, 1028, 872}, // 8220 / 8 = 1027.5 rounds up to even
+        {556, 465, 15, 1042, 872}, // 8340 / 8 = 1042.5 rounds down to even
+        {690, 581, 12, 1035, 872}, // 120 DPI: 8280 / 8 and 6972 / 8 = 871.5
+        {0, 0, 15, 0, 0},          {3000, 3000, 15, 5625, 5625},
+    };
+    for (const CellCase& c : cases) {
+        const CellSize cell =
+            CellSizeFor({0, 0, c.width, c.height}, c.twipsPerPixel, c.twipsPerPixel);
+        EXPECT_EQ(cell.width, c.cellWidth) << c.width << " px at " << c.twipsPerPixel;
+        EXPECT_EQ(cell.height, c.cellHeight) << c.height << " px at " << c.twipsPerPixel;
+    }
+}
+
+TEST(ColumnAtTest, GivesTheColumnUnderXWithHalfwayPointsToTheEvenColumn) {
+    const std::pair<float, std::int16_t> cases[] = {
+        {0, 0},    {1034, 0}, {1035, 0}, {1036, 1}, {2070, 2},
+        {3105, 2}, {3106, 3}, {8265, 7}, {8280, 8},
+    };
+    for (const auto& [x, column] : cases) {
+        EXPECT_EQ(ColumnAt(x, 1035), column) << "x = " << x;
+    }
+}
+
+class LayoutBoardTest : public Form1Fixture {
+protected:
+    void SetUp() override { Open(MsgBoxResult::No); }
+
+    void ExpectGrid(std::int32_t cellWidth, std::int32_t cellHeight) {
+        EXPECT_EQ(game().CellWidth, cellWidth);
+        for (std::int16_t x = 0; x < kColumns; ++x) {
+            for (std::int16_t y = 0; y < kRows; ++y) {
+                const Disc& disc = form.Shape1()[DiscIndex(x, y)];
+                ASSERT_EQ(disc.left, x * cellWidth);
+                ASSERT_EQ(disc.top, y * cellHeight);
+                ASSERT_EQ(disc.width, cellWidth);
+                ASSERT_EQ(disc.height, cellHeight);
+            }
+        }
+    }
+};
+
+TEST_F(LayoutBoardTest, TheWindowOpensWithItsDesignClientArea) {
+    EXPECT_EQ(form.ClientArea().size(), QSize(552, 465));
+    ExpectGrid(1035, 872);
+    const Disc& last = form.Shape1()[63];
+    EXPECT_EQ(last.left, 7245);
+    EXPECT_EQ(last.top, 6104);
+}
+
+TEST_F(LayoutBoardTest, EveryResizeLaysTheGridOutAgainAndKeepsTheColours) {
+    ClickColumns("0123");
+    std::array<Colour, kDiscCount> before{};
+    for (int i = 0; i < kDiscCount; ++i) {
+        before[i] = form.FillColour(static_cast<std::int16_t>(i));
+    }
+
+    form.resize(1200, 300 + form.menuBar()->height());
+    QCoreApplication::sendPostedEvents(); // the main window lays out its client area
+    EXPECT_EQ(form.ClientArea().size(), QSize(1200, 300));
+    ExpectGrid(2250, 562); // 4500 / 8 = 562.5 rounds to the even 562
+    for (int i = 0; i < kDiscCount; ++i) {
+        EXPECT_EQ(form.FillColour(static_cast<std::int16_t>(i)), before[i]);
+    }
+    // Wide cells hold small circles, centred.
+    const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[0]);
+    EXPECT_DOUBLE_EQ(circle.width(), 562.0 / 15);
+    EXPECT_DOUBLE_EQ(circle.center().x(), 2250.0 / 15 / 2);
+}
+
+TEST_F(LayoutBoardTest, AZeroSizeClientAreaPutsEveryDiscInTheCorner) {
+    form.ClientArea().resize(0, 0);
+    ExpectGrid(0, 0);
+    form.ClientArea().resize(552, 465);
+    ExpectGrid(1035, 872);
+}
+
+TEST_F(LayoutBoardTest, AVeryLargeClientAreaStillFillsTheWindow) {
+    form.ClientArea().resize(3000, 3000);
+    ExpectGrid(5625, 5625);
+    EXPECT_EQ(form.Shape1()[63].left + form.Shape1()[63].width, 45000);
+    // The right-most pixel still falls in the last column, and the last disc is painted there.
+    EXPECT_EQ(form.ColumnFromX(2999 * 15.0f), 7);
+    const QImage board = form.ClientArea().grab().toImage();
+    EXPECT_EQ(board.pixelColor(2812, 2812), QColor(Qt::white));
+    EXPECT_EQ(board.pixelColor(2999, 2999), QColor(0, 0, 192));
+}
+
+} // namespace
+} // namespace tobrella::testing

@@ -1,0 +1,95 @@
+#include "platform/QtServices.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tobrella::platform {
+namespace {
+
+TEST(TwipsTest, TwipsPerPixelFollowTheScreensLogicalDpi) {
+    EXPECT_EQ(TwipsPerPixel(96), 15.0f);
+    EXPECT_EQ(TwipsPerPixel(120), 12.0f);
+    EXPECT_EQ(TwipsPerPixel(144), 10.0f);
+    QtScreen screen; // the offscreen platform reports 96 DPI
+    EXPECT_EQ(screen.TwipsPerPixelX(), 15.0f);
+    EXPECT_EQ(screen.TwipsPerPixelY(), 15.0f);
+}
+
+TEST(SequenceRandomTest, DrawsTheSameSequenceInEveryRunWithinZeroToOne) {
+    SequenceRandom first;
+    SequenceRandom second;
+    // Pinned: a change of generator would change every game against the computer. These are
+    // the well-known first draws of MT19937 from seed 5489 with 53-bit doubles.
+    EXPECT_DOUBLE_EQ(first.Rnd(), 0.8147236863931789);
+    EXPECT_DOUBLE_EQ(first.Rnd(), 0.9057919370756192);
+    second.Rnd();
+    second.Rnd();
+    std::set<int> columns;
+    for (int i = 0; i < 100000; ++i) {
+        const double u = first.Rnd();
+        ASSERT_EQ(u, second.Rnd());
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        columns.insert(static_cast<int>(u * 8));
+    }
+    EXPECT_EQ(columns, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(AppInfoTest, ReportsTheBuildsVersionAndTitle) {
+    QtAppInfo info;
+    EXPECT_EQ(info.Version().Major, 1);
+    EXPECT_EQ(info.Version().Minor, 0);
+    EXPECT_EQ(info.Version().Revision, 2);
+    EXPECT_EQ(info.Title(), "Tobrella");
+}
+
+// What a message box showed.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
+    QtAppInfo info;
+    QtMessageBoxes qtBoxes(info);
+    MessageBoxes& boxes = qtBoxes;
+
+    auto seen = std::make_shared<BoxSeen>();
+    auto answer = [&](QMessageBox::StandardButton press) {
+        QTimer::singleShot(0, [seen, press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            box->button(press)->click();
+        });
+    };
+
+    answer(QMessageBox::Yes);
+    EXPECT_EQ(boxes.MsgBox("New game?", MsgBoxStyle::YesNoQuestion, "Game over"),
+              MsgBoxResult::Yes);
+    EXPECT_EQ(seen->title, "Game over");
+    EXPECT_EQ(seen->text, "New game?");
+    EXPECT_EQ(seen->icon, QMessageBox::Question);
+    EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
+
+    answer(QMessageBox::No);
+    EXPECT_EQ(boxes.MsgBox("Again?", MsgBoxStyle::YesNoQuestion, "Game over"), MsgBoxResult::No);
+
+    answer(QMessageBox::Ok);
+    EXPECT_EQ(boxes.MsgBox("Player 2 Won!!!", MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
+    EXPECT_EQ(seen->title, "Tobrella") << "without a title the application's title shows";
+    EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen->buttons, QMessageBox::Ok);
+}
+
+} // namespace
+} // namespace tobrella::platform

@@ -1,0 +1,114 @@
+#include "tests/support/RulesFixture.h"
+
+#include <algorithm>
+
+namespace tobrella::testing {
+namespace {
+
+using platform::MsgBoxStyle;
+
+using DropDiscTest = RulesFixture;
+
+TEST_F(DropDiscTest, DiscsStackFromTheBottomRowInTheMoversColour) {
+    StartGame();
+    std::int16_t player = kPlayer1;
+    EXPECT_EQ(game.DropDisc(3, player), 3);
+    EXPECT_EQ(game.Board[3][7], kPlayer1);
+    EXPECT_EQ(display.colours[DiscIndex(3, 7)], kPlayer1Colour);
+    EXPECT_EQ(player, kPlayer2);
+    EXPECT_EQ(display.caption, "Next move player 2 (Yellow)");
+
+    EXPECT_EQ(game.DropDisc(3, player), 3);
+    EXPECT_EQ(game.Board[3][6], kPlayer2);
+    EXPECT_EQ(display.colours[DiscIndex(3, 6)], kPlayer2Colour);
+    EXPECT_EQ(player, kPlayer1);
+    EXPECT_EQ(display.caption, "Next move player 1 (Red)");
+
+    Play("333333");
+    EXPECT_EQ(game.Board[3][0], kPlayer2) << "the eighth disc lands in the top row";
+    EXPECT_EQ(fakes.speaker.beeps, 0);
+}
+
+TEST_F(DropDiscTest, AFullColumnBeepsAndTheSamePlayerMovesAgain) {
+    StartGame();
+    Play("44444444");
+    const BoardCells before = game.Board;
+    const auto coloursBefore = display.colours;
+    RecordEvents();
+
+    std::int16_t player = kPlayer1;
+    EXPECT_EQ(game.DropDisc(4, player), -1);
+
+    EXPECT_EQ(log, EventLog{"beep"}) << "nothing but the beep: no disc, scan or caption";
+    EXPECT_EQ(player, kPlayer1);
+    EXPECT_EQ(game.Board, before);
+    EXPECT_EQ(display.colours, coloursBefore);
+    EXPECT_EQ(display.caption, "Next move player 1 (Red)");
+}
+
+TEST_F(DropDiscTest, TheWinnerIsAnnouncedBeforeTheCaptionChanges) {
+    StartGame();
+    Play("010101"); // player 1 has three in column 0
+    RecordEvents();
+
+    Play("0");
+
+    EXPECT_EQ(game.GameState, GameStatus::Over);
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    const auto& message = fakes.messageBoxes.shown[0];
+    EXPECT_EQ(message.prompt, "Player 1 Won!!!");
+    EXPECT_EQ(message.style, MsgBoxStyle::OkOnly);
+    EXPECT_EQ(message.title, std::nullopt) << "the application's title is the caption";
+
+    const auto messageAt = std::ranges::find(log, "msgbox Player 1 Won!!!");
+    const auto captionAt = std::ranges::find(log, "caption Next move player 2 (Yellow)");
+    ASSERT_NE(messageAt, log.end());
+    ASSERT_NE(captionAt, log.end()) << "the turn passes even after a win";
+    EXPECT_LT(messageAt, captionAt);
+    EXPECT_EQ(game.CurrentPlayer, kPlayer2);
+}
+
+TEST_F(DropDiscTest, Player2WinsWithItsOwnDigit) {
+    StartGame();
+    Play("70101010"); // the eighth disc is player 2's fourth in column 0
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "Player 2 Won!!!");
+}
+
+// A full board without four in a row ends the game as a draw.
+constexpr std::string_view kDrawnGame =
+    "2000000001111111122222223333333364444444455555555666666677777777";
+// Here the very last disc completes four in a row for player 2.
+constexpr std::string_view kWonOnTheLastCell =
+    "2222312005641251257317567735554366336571137076670316100004444244";
+
+TEST_F(DropDiscTest, AFullBoardWithoutALineIsADraw) {
+    StartGame();
+    Play(kDrawnGame.substr(0, 63));
+    EXPECT_EQ(game.GameState, GameStatus::InPlay);
+    EXPECT_TRUE(fakes.messageBoxes.shown.empty());
+    RecordEvents();
+
+    Play(kDrawnGame.substr(63));
+
+    EXPECT_TRUE(game.BoardIsFull());
+    EXPECT_EQ(game.GameState, GameStatus::Over);
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "The board is full: it's a draw.");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].style, MsgBoxStyle::OkOnly);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].title, std::nullopt);
+    EXPECT_LT(std::ranges::find(log, "msgbox The board is full: it's a draw."),
+              std::ranges::find(log, "caption Next move player 1 (Red)"));
+}
+
+TEST_F(DropDiscTest, FourInARowOnTheLastCellIsAWinNotADraw) {
+    StartGame();
+    Play(kWonOnTheLastCell);
+    EXPECT_TRUE(game.BoardIsFull());
+    EXPECT_EQ(game.GameState, GameStatus::Over);
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "Player 2 Won!!!");
+}
+
+} // namespace
+} // namespace tobrella::testing

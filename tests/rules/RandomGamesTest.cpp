@@ -1,0 +1,94 @@
+// Thousands of random games through the real rules, held against a four-in-a-row check
+// written here from scratch.
+
+#include "tests/support/RulesFixture.h"
+
+#include <random>
+
+namespace tobrella::testing {
+namespace {
+
+// The owner of some line of four on the board, or 0.
+Player IndependentWinner(const BoardCells& board) {
+    const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (int x = 0; x < kColumns; ++x) {
+        for (int y = 0; y < kRows; ++y) {
+            for (const auto& step : steps) {
+                const int endX = x + 3 * step[0];
+                const int endY = y + 3 * step[1];
+                if (endX >= kColumns || endY < 0 || endY >= kRows) {
+                    continue;
+                }
+                const Player owner = board[x][y];
+                if (owner != 0 && board[x + step[0]][y + step[1]] == owner &&
+                    board[x + 2 * step[0]][y + 2 * step[1]] == owner &&
+                    board[endX][endY] == owner) {
+                    return owner;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+bool Full(const BoardCells& board) {
+    for (const auto& column : board) {
+        if (column[0] == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+using RandomGamesTest = RulesFixture;
+
+TEST_F(RandomGamesTest, EveryGameEndsExactlyWhenFourInARowOrAFullBoardFirstAppears) {
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> anyColumn(0, kColumns - 1);
+    int wins = 0;
+    int draws = 0;
+    for (int gameNumber = 0; gameNumber < 2000; ++gameNumber) {
+        StartGame();
+        BoardCells expected{};
+        Player mover = kPlayer1;
+        while (game.GameState == GameStatus::InPlay) {
+            const auto column = static_cast<std::int16_t>(anyColumn(random));
+            int row = kRows - 1;
+            while (row >= 0 && expected[column][row] != 0) {
+                --row;
+            }
+            const std::int16_t result = game.DropDisc(column, game.CurrentPlayer);
+            if (row < 0) {
+                ASSERT_EQ(result, -1);
+                ASSERT_EQ(game.CurrentPlayer, mover);
+                continue;
+            }
+            ASSERT_EQ(result, column);
+            expected[column][row] = mover;
+            ASSERT_EQ(game.Board, expected);
+            const Player winner = IndependentWinner(expected);
+            const bool over = winner != 0 || Full(expected);
+            ASSERT_EQ(game.GameState == GameStatus::Over, over) << "game " << gameNumber;
+            if (over) {
+                ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+                const std::string announced = fakes.messageBoxes.shown[0].prompt;
+                if (winner != 0) {
+                    // The mover's disc completed the line, so the mover is the winner.
+                    ASSERT_EQ(winner, mover);
+                    ASSERT_EQ(announced, "Player " + std::to_string(winner) + " Won!!!");
+                    ++wins;
+                } else {
+                    ASSERT_EQ(announced, "The board is full: it's a draw.");
+                    ++draws;
+                }
+            }
+            mover = mover == kPlayer1 ? kPlayer2 : kPlayer1;
+            ASSERT_EQ(game.CurrentPlayer, mover);
+        }
+    }
+    EXPECT_EQ(wins + draws, 2000);
+    EXPECT_GT(wins, 0);
+}
+
+} // namespace
+} // namespace tobrella::testing

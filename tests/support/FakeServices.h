@@ -1,0 +1,161 @@
+#pragma once
+// Test doubles for the platform services and the board display. They share an optional event
+// log, so a test can check the order in which the game paints, asks, beeps and sets captions.
+
+#include "platform/Services.h"
+#include "rules/BoardDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tobrella::testing {
+
+using EventLog = std::vector<std::string>;
+
+// Records every box shown and answers from a script; a Yes/No box with no scripted answer
+// left is a test failure (answered No) unless `answerer` decides.
+class FakeMessageBoxes final : public platform::MessageBoxes {
+public:
+    struct Shown {
+        std::string prompt;
+        platform::MsgBoxStyle style;
+        std::optional<std::string> title;
+    };
+
+    platform::MsgBoxResult MsgBox(std::string_view prompt, platform::MsgBoxStyle style,
+                                  std::optional<std::string_view> title) override {
+        Shown box{std::string(prompt), style,
+                  title ? std::optional<std::string>(*title) : std::nullopt};
+        if (log) {
+            log->push_back("msgbox " + box.prompt);
+        }
+        shown.push_back(box);
+        if (onShow) {
+            onShow(box);
+        }
+        if (style == platform::MsgBoxStyle::OkOnly) {
+            return platform::MsgBoxResult::Ok;
+        }
+        if (!answers.empty()) {
+            const auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        if (answerer) {
+            return answerer(box);
+        }
+        ADD_FAILURE() << "unscripted question: " << box.prompt;
+        return platform::MsgBoxResult::No;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<platform::MsgBoxResult> answers;
+    std::function<platform::MsgBoxResult(const Shown&)> answerer;
+    std::function<void(const Shown&)> onShow; // runs while the box would be on screen
+    EventLog* log = nullptr;
+};
+
+class CountingSpeaker final : public platform::Speaker {
+public:
+    void Beep() override {
+        ++beeps;
+        if (log) {
+            log->push_back("beep");
+        }
+    }
+    int beeps = 0;
+    EventLog* log = nullptr;
+};
+
+class FakeScreen final : public platform::Screen {
+public:
+    float TwipsPerPixelX() const override { return twipsPerPixelX; }
+    float TwipsPerPixelY() const override { return twipsPerPixelY; }
+    float twipsPerPixelX = 15;
+    float twipsPerPixelY = 15;
+};
+
+class FakeAppInfo final : public platform::AppInfo {
+public:
+    platform::AppVersion Version() const override { return version; }
+    std::string Title() const override { return "Tobrella"; }
+    platform::AppVersion version{1, 0, 2};
+};
+
+// Plays back a script; running out is a failure, thrown so that a retry loop cannot spin.
+class ScriptedRandom final : public platform::RandomSource {
+public:
+    double Rnd() override {
+        ++draws;
+        if (numbers.empty()) {
+            ADD_FAILURE() << "random script exhausted";
+            throw std::runtime_error("random script exhausted");
+        }
+        const double next = numbers.front();
+        numbers.pop_front();
+        return next;
+    }
+    std::deque<double> numbers;
+    int draws = 0;
+};
+
+class RecordingProgramEnd final : public platform::ProgramEnd {
+public:
+    void End() override { ++ends; }
+    int ends = 0;
+};
+
+// All the services at once, as the game takes them.
+struct FakeServices {
+    FakeMessageBoxes messageBoxes;
+    CountingSpeaker speaker;
+    FakeScreen screen;
+    FakeAppInfo appInfo;
+    ScriptedRandom random;
+    RecordingProgramEnd programEnd;
+
+    platform::Services services() {
+        return {messageBoxes, speaker, screen, appInfo, random, programEnd};
+    }
+    void LogTo(EventLog& log) {
+        messageBoxes.log = &log;
+        speaker.log = &log;
+    }
+};
+
+// The discs' colours and the caption, with every read and write logged when asked to.
+class FakeDisplay final : public BoardDisplay {
+public:
+    FakeDisplay() { colours.fill(kEmptyColour); }
+
+    Colour FillColour(std::int16_t disc) const override {
+        if (log) {
+            log->push_back("read " + std::to_string(disc));
+        }
+        return colours.at(disc);
+    }
+    void SetFillColour(std::int16_t disc, Colour colour) override {
+        if (log) {
+            log->push_back("paint " + std::to_string(disc) + " " + std::to_string(colour));
+        }
+        colours.at(disc) = colour;
+    }
+    void SetCaption(std::string_view text) override {
+        if (log) {
+            log->push_back("caption " + std::string(text));
+        }
+        caption = text;
+    }
+
+    std::array<Colour, kDiscCount> colours{};
+    std::string caption;
+    EventLog* log = nullptr;
+};
+
+} // namespace tobrella::testing
