@@ -25,5 +25,11 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Release build with the benchmarks, then every measurement and one summary table.
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOBRELLA_BENCH=ON -DTOBRELLA_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	python3 bench/run_bench.py --build-dir $(BENCH_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR)

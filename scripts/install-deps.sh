@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
+  python3 libx11-dev libxtst-dev
   fonts-urw-base35 fonts-liberation2
 )
 
