@@ -13,20 +13,43 @@ namespace tobrella::bench {
 
 using Picture = std::array<std::string_view, kRows>;
 
+// clang-format off
 inline constexpr Picture kEmptyBoard{
-    "........", "........", "........", "........", "........", "........", "........", "........",
+    "........",
+    "........",
+    "........",
+    "........",
+    "........",
+    "........",
+    "........",
+    "........",
 };
 
 // Full, 32 discs each, no four in a row, and as many probes as the search could find.
 inline constexpr Picture kWorstBoard{
-    "YYRRYRRR", "RYYRRRYY", "RRRYRRRY", "RYYYRYYY", "YYYRYYYR", "RYYYRYYY", "RRRYRRRY", "RRYRRRYY",
+    "YYRRYRRR",
+    "RYYRRRYY",
+    "RRRYRRRY",
+    "RYYYRYYY",
+    "YYYRYYYR",
+    "RYYYRYYY",
+    "RRRYRRRY",
+    "RRYRRRYY",
 };
 
 // Player 2 has just completed the one line the scan reaches last: column 7, rows 4 to 7,
 // found from (7, 4) downwards after every other cell has been scanned.
 inline constexpr Picture kWonLastBoard{
-    "YYYRYYY.", "YRYYYRY.", "RRRYRRR.", "RRRYRRR.", "RYRRRYRY", "YRYYYRYY", "RYYYRRRY", "YYRYRRRY",
+    "YYYRYYY.",
+    "YRYYYRY.",
+    "RRRYRRR.",
+    "RRRYRRR.",
+    "RYRRRYRY",
+    "YRYYYRYY",
+    "RYYYRRRY",
+    "YYRYRRRY",
 };
+// clang-format on
 
 inline Player OwnerOf(char mark) {
     return mark == 'R' ? kPlayer1 : mark == 'Y' ? kPlayer2 : kEmptyCell;
