@@ -10,6 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tobrella::platform::kApplicationTitle);
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
+    QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
 
     tobrella::platform::QtPlatform platform;
     tobrella::Form1 form1(platform.services());
