@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
     const QIcon icon = tobrella::resources::ApplicationIcon();
     QApplication::setWindowIcon(icon);
+    QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
 
     tobrella::platform::QtPlatform platform;
     // The board window is created on first use: the splash shows it when it gives way.

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
   fonts-urw-base35 fonts-liberation2
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
