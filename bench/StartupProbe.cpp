@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -105,6 +106,28 @@ long CpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+// Time on the processor of all the program's threads so far, in ms, at nanosecond resolution
+// (the first field of each thread's schedstat): start-up cost without the time other work had
+// the processor.
+double ThreadsCpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double runNs = 0;
+            if (schedstat >> runNs) {
+                total += runNs / 1e6;
+            }
+        }
+        closedir(dir);
+    }
+    return total;
+}
+
 long ContextSwitches(pid_t pid) {
     long total = 0;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -171,6 +194,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::optional<double> firstMapped;
+    double firstMappedCpu = 0;
     std::optional<double> readyMapped;
     int keys = 0;
     Window waitingFor = None; // a window that has to be answered before the next one
@@ -210,6 +234,7 @@ int main(int argc, char* argv[]) {
         const double at = MillisecondsSince(start);
         if (!firstMapped) {
             firstMapped = at;
+            firstMappedCpu = ThreadsCpuMs(child);
         }
         if (!readyCaption || WindowCaption(display, event.xmap.window) == *readyCaption) {
             readyMapped = at;
@@ -238,9 +263,9 @@ int main(int argc, char* argv[]) {
     XCloseDisplay(display);
 
     const double tickMs = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    std::printf("{\"first_mapped_ms\": %.2f, \"ready_mapped_ms\": %.2f, \"keys\": %d, "
-                "\"rss_kib\": %ld, \"anon_kib\": %ld",
-                *firstMapped, *readyMapped, keys, rss, anon);
+    std::printf("{\"first_mapped_ms\": %.2f, \"first_mapped_cpu_ms\": %.2f, "
+                "\"ready_mapped_ms\": %.2f, \"keys\": %d, \"rss_kib\": %ld, \"anon_kib\": %ld",
+                *firstMapped, firstMappedCpu, *readyMapped, keys, rss, anon);
     if (idleSeconds > 0) {
         std::printf(", \"idle_cpu_ms\": %.0f, \"idle_context_switches\": %ld",
                     static_cast<double>(idleTicks) * tickMs, idleSwitches);
