@@ -41,6 +41,9 @@ QFont DesignFont(const QStringList& families, int points, bool italic) {
     font.setPointSize(points);
     font.setBold(true);
     font.setItalic(italic);
+    // The design texts are plain Latin that every candidate face covers: without merging, no
+    // fallback list of faces is worked out for the font, a costly fontconfig sort at start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
