@@ -165,6 +165,9 @@ def main():
     row(f"Start-up: exec → first window mapped (median of {args.runs})",
         f"{first:.1f} ms; minimal {first_floor:.1f} ms; × {first / first_floor:.2f}",
         "≤ 1.2 × minimal", first <= 1.2 * first_floor)
+    cpu, cpu_floor = median(ours, "first_mapped_cpu_ms"), median(floor, "first_mapped_cpu_ms")
+    row("  CPU time of it, all threads",
+        f"{cpu:.1f} ms; minimal {cpu_floor:.1f} ms; × {cpu / cpu_floor:.2f}")
     row("  exec → board window mapped, keys pressed on the way",
         f"{median(ours, 'ready_mapped_ms'):.1f} ms")
     rss, rss_floor = median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024
