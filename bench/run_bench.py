@@ -93,21 +93,26 @@ def probe(build_dir, env, program, caption=None, idle=0, settle=3):
     return json.loads(result.stdout)
 
 
-def run_startup(build_dir, runs, idle):
+def run_startup(build_dir, runs, quick_runs, idle):
+    """Full runs (to the board, memory, idling) and quick runs that end at the first window
+    and only add start-up samples. Game and minimal program take turns throughout, so that
+    both see the same state of a shared machine."""
     game = os.path.join(build_dir, "tobrella")
     minimal = os.path.join(build_dir, "bench", "minimal_qt")
-    ours, floor = [], []
+    ours, floor, ours_quick, floor_quick = [], [], [], []
     with Xvfb() as server, tempfile.TemporaryDirectory() as runtime_dir:
         env = dict(os.environ, DISPLAY=server.display, QT_QPA_PLATFORM="xcb",
                    XDG_RUNTIME_DIR=runtime_dir)
         os.chmod(runtime_dir, 0o700)
         for run in range(runs):
-            # Interleaved, so that both see the same state of a shared machine.
             ours.append(probe(build_dir, env, game, caption=BOARD_CAPTION, idle=idle))
             floor.append(probe(build_dir, env, minimal))
-            print(f"start-up run {run + 1}/{runs}: game {ours[-1]}, minimal {floor[-1]}",
+            print(f"full run {run + 1}/{runs}: game {ours[-1]}, minimal {floor[-1]}",
                   flush=True)
-    return ours, floor
+        for _ in range(quick_runs):
+            ours_quick.append(probe(build_dir, env, game, settle=0))
+            floor_quick.append(probe(build_dir, env, minimal, settle=0))
+    return ours, floor, ours + ours_quick, floor + floor_quick
 
 
 def median(samples, key):
@@ -117,14 +122,18 @@ def median(samples, key):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build-dir", default="build-bench")
-    parser.add_argument("--runs", type=int, default=5, help="start-up runs of each program")
+    parser.add_argument("--runs", type=int, default=5,
+                        help="full runs of each program: start-up, memory, idling")
+    parser.add_argument("--quick-runs", type=int, default=15,
+                        help="further runs of each program to its first window only")
     parser.add_argument("--idle", type=int, default=10, help="seconds of idling measured")
     parser.add_argument("--repetitions", type=int, default=5)
     args = parser.parse_args()
 
     started = time.monotonic()
     hot = run_hot_paths(args.build_dir, args.repetitions)
-    ours, floor = run_startup(args.build_dir, args.runs, args.idle)
+    ours, floor, starts, starts_floor = run_startup(args.build_dir, args.runs,
+                                                    args.quick_runs, args.idle)
 
     rows = []
 
@@ -161,14 +170,16 @@ def main():
     layout = hot["LayoutBoard"]
     row("LayoutBoard, 552 × 465", us(layout), "≤ 20 µs", seconds(layout) <= 20e-6)
 
-    first, first_floor = median(ours, "first_mapped_ms"), median(floor, "first_mapped_ms")
-    row(f"Start-up: exec → first window mapped (median of {args.runs})",
+    first = median(starts, "first_mapped_ms")
+    first_floor = median(starts_floor, "first_mapped_ms")
+    row(f"Start-up: exec → first window mapped (median of {len(starts)})",
         f"{first:.1f} ms; minimal {first_floor:.1f} ms; × {first / first_floor:.2f}",
         "≤ 1.2 × minimal", first <= 1.2 * first_floor)
-    cpu, cpu_floor = median(ours, "first_mapped_cpu_ms"), median(floor, "first_mapped_cpu_ms")
+    cpu = median(starts, "first_mapped_cpu_ms")
+    cpu_floor = median(starts_floor, "first_mapped_cpu_ms")
     row("  CPU time of it, all threads",
         f"{cpu:.1f} ms; minimal {cpu_floor:.1f} ms; × {cpu / cpu_floor:.2f}")
-    row("  exec → board window mapped, keys pressed on the way",
+    row(f"  exec → board window mapped, keys pressed on the way (median of {args.runs})",
         f"{median(ours, 'ready_mapped_ms'):.1f} ms")
     rss, rss_floor = median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024
     row("Resident memory 3 s after the board is shown",
@@ -182,7 +193,7 @@ def main():
         f"{idle_cpu:.0f} ms; {wakeups} wake-ups", "0 ms", idle_cpu == 0)
 
     with open(os.path.join(args.build_dir, "bench-results.json"), "w") as out:
-        json.dump({"hot_paths": hot, "game": ours, "minimal": floor}, out, indent=1)
+        json.dump({"hot_paths": hot, "game": starts, "minimal": starts_floor}, out, indent=1)
 
     widths = [max(len(r[i]) for r in rows + [("Measure", "Figure", "Target", "")])
               for i in range(4)]
@@ -196,7 +207,7 @@ def main():
     targets = sum(r[3] != "" for r in rows)
     print(f"\n{met} of {targets} targets met. In-process times are the thread's CPU time "
           f"(wall clock in brackets), medians of {args.repetitions} repetitions; start-up "
-          f"figures are medians of {args.runs} interleaved runs under Xvfb.")
+          f"figures are medians of interleaved runs under Xvfb.")
     print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f}; "
           f"{time.monotonic() - started:.0f} s of measuring")
 
