@@ -1,5 +1,7 @@
 #include "board_window/BoardView.h"
 
+#include "board_window/BoardAccessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +43,7 @@ BoardView::BoardView(const DiscArray& discs, const platform::Screen& screen, QWi
     : QWidget(parent), discs_(discs), screen_(screen) {
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel
     setFocusPolicy(Qt::StrongFocus);       // the keyboard plays here
+    InstallBoardAccessibility();
 }
 
 void BoardView::SetMarksSource(std::function<DiscMarks()> source) {
