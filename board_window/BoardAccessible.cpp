@@ -115,7 +115,8 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (int index = 0; index < kDiscCount; ++index) {
-            if (cellIds_[index] != 0 && QAccessible::accessibleInterface(cellIds_[index]) == child) {
+            if (cellIds_[index] != 0 &&
+                QAccessible::accessibleInterface(cellIds_[index]) == child) {
                 return index;
             }
         }

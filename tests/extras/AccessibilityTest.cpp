@@ -44,10 +44,8 @@ TEST_F(AccessibilityTest, TheBoardIsATableOf64CellsNamedByPlaceAndOwner) {
 
     // The table's rows run from the top as its names do: row index 7 is "row 8".
     const std::pair<std::pair<int, int>, const char*> cells[] = {
-        {{7, 2}, "Column 3, row 8: red"},
-        {{6, 2}, "Column 3, row 7: yellow"},
-        {{5, 2}, "Column 3, row 6: empty"},
-        {{0, 0}, "Column 1, row 1: empty"},
+        {{7, 2}, "Column 3, row 8: red"},   {{6, 2}, "Column 3, row 7: yellow"},
+        {{5, 2}, "Column 3, row 6: empty"}, {{0, 0}, "Column 1, row 1: empty"},
         {{7, 7}, "Column 8, row 8: empty"},
     };
     for (const auto& [place, name] : cells) {

@@ -118,9 +118,8 @@ TEST_F(KeyboardTest, TheCursorRingIsDrawnAroundTheLandingCell) {
     const QImage board = form.ClientArea().grab().toImage();
     auto edge = [&](int x, int y) { // just inside the disc's outline, left of its centre
         const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]);
-        return board.pixelColor(QPointF(circle.left() + circle.width() * 0.04,
-                                        circle.center().y())
-                                    .toPoint());
+        return board.pixelColor(
+            QPointF(circle.left() + circle.width() * 0.04, circle.center().y()).toPoint());
     };
     EXPECT_EQ(edge(0, 7), QColor(0, 255, 255));
     EXPECT_EQ(edge(1, 7), QColor(255, 0, 0)) << "the disc in column 1 carries no ring";
