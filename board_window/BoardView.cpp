@@ -1,5 +1,8 @@
 #include "board_window/BoardView.h"
 
+#include "board_window/BoardAccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +14,24 @@ namespace {
 
 const QColor kBackground(0, 0, 192);
 const QColor kOutline(Qt::black);
+const QColor kCursorRing(0, 255, 255);
+const QColor kWinningRing(255, 255, 255);
+
+// Ring sizes as fractions of a disc's diameter, so the marks scale with the board.
+constexpr double kCursorRingWidth = 0.08;  // over the disc's edge
+constexpr double kWinningRingWidth = 0.12; // well inside the disc, leaving its colour around
+constexpr double kWinningRingRadius = 0.34;
+
+// A ring of the given width whose middle runs at `radius` (fractions of the diameter).
+void DrawRing(QPainter& painter, const QRectF& circle, double radius, double width,
+              const QColor& colour) {
+    const double diameter = circle.width();
+    const double inset = diameter * (0.5 - radius);
+    QPen pen(colour, diameter * width);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
+}
 
 QColor ToQColor(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -21,6 +42,17 @@ QColor ToQColor(Colour colour) {
 BoardView::BoardView(const DiscArray& discs, const platform::Screen& screen, QWidget* parent)
     : QWidget(parent), discs_(discs), screen_(screen) {
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel
+    setFocusPolicy(Qt::StrongFocus);       // the keyboard plays here
+    InstallBoardAccessibility();
+}
+
+void BoardView::SetMarksSource(std::function<DiscMarks()> source) {
+    marksSource_ = std::move(source);
+    ScheduleRepaint();
+}
+
+DiscMarks BoardView::Marks() const {
+    return marksSource_ ? marksSource_() : DiscMarks{};
 }
 
 void BoardView::ScheduleRepaint() {
@@ -54,10 +86,24 @@ void BoardView::paintEvent(QPaintEvent*) {
         painter.setBrush(ToQColor(disc.fillColour));
         painter.drawEllipse(CircleOf(disc).adjusted(kInset, kInset, -kInset, -kInset));
     }
+
+    const DiscMarks marks = Marks();
+    for (const std::int16_t disc : marks.winningDiscs) {
+        DrawRing(painter, CircleOf(discs_[disc]), kWinningRingRadius, kWinningRingWidth,
+                 kWinningRing);
+    }
+    if (marks.cursorDisc) {
+        DrawRing(painter, CircleOf(discs_[*marks.cursorDisc]), 0.5 - kCursorRingWidth / 2,
+                 kCursorRingWidth, kCursorRing);
+    }
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
     Q_EMIT MouseDown(event->button(), event->modifiers(), event->position());
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    Q_EMIT KeyDown(event->key(), event->modifiers(), event->isAutoRepeat());
 }
 
 void BoardView::resizeEvent(QResizeEvent*) {

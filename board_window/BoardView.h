@@ -1,13 +1,24 @@
 #pragma once
-// The board window's client area: paints the discs on the dark blue background and reports
-// mouse presses and resizes. It holds no game logic.
+// The board window's client area: paints the discs on the dark blue background, with the
+// keyboard cursor and the winning line marked on top, and reports mouse presses, key presses
+// and resizes. It holds no game logic.
 
 #include "board_window/Disc.h"
 #include "platform/Services.h"
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace tobrella {
+
+// What is drawn over the discs, as the window sees the game at the time of painting.
+struct DiscMarks {
+    std::optional<std::int16_t> cursorDisc; // where the keyboard would drop a disc
+    std::vector<std::int16_t> winningDiscs;
+};
 
 class BoardView final : public QWidget {
     Q_OBJECT
@@ -20,18 +31,27 @@ public:
     // The circle of a disc in pixels, inscribed in its box and centred there.
     QRectF CircleOf(const Disc& disc) const;
 
+    // Asked at every paint, so the marks always match the game being shown.
+    void SetMarksSource(std::function<DiscMarks()> source);
+    DiscMarks Marks() const;
+
+    const DiscArray& Discs() const { return discs_; }
+
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position);
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     const DiscArray& discs_;
     const platform::Screen& screen_;
+    std::function<DiscMarks()> marksSource_;
     bool repaintScheduled_ = false;
 };
 
