@@ -380,6 +380,15 @@ class Session:
         except Failure as failure:
             raise Failure(f"{failure}; expected{show(expected)}\n  seen{show(seen.get('board', []))}")
 
+    def wait_for_board(self, window, condition, what):
+        """The board as soon as condition(board) holds."""
+
+        def board_if_ready():
+            board = self.read_board(window)[0]
+            return board if condition(board) else None
+
+        return wait_until(board_if_ready, what)
+
     def click_column(self, window, column, row=0, button=1):
         image = self.screenshot(window)
         client = self.client_area(window, image)
@@ -505,12 +514,9 @@ def scenario_computer_opponent(session):
     for column, button in ((2, 1), (3, 3), (2, 1)):
         session.click_column(board, column, button=button)
         with_red = drop(position, column, "R")
-
-        def replied():
-            cells = session.read_board(board)[0]
-            return cells if "".join(cells).count("Y") > "".join(position).count("Y") else None
-
-        cells = wait_until(replied, f"the computer's reply to column {column}")
+        yellow = "".join(position).count("Y")
+        cells = session.wait_for_board(board, lambda cells: "".join(cells).count("Y") > yellow,
+                                       f"the computer's reply to column {column}")
         session.expect_caption(board, RED_TO_MOVE)
         replies = [c for c in range(COLUMNS) if drop(with_red, c, "Y") == cells]
         if len(replies) != 1:
@@ -522,14 +528,16 @@ def scenario_computer_opponent(session):
 def scenario_full_column(session):
     board = session.start_game(computer=False)
     position = session.play(board, "0" * ROWS)
-    session.expect_caption(board, RED_TO_MOVE)
     # The refused disc leaves everything as it was, so the next disc is still red.
     session.click_column(board, 0, row=3)
     session.click_column(board, 1)
+    cells = session.wait_for_board(board, lambda cells: cells[ROWS - 1][1] != ".",
+                                   "a disc in column 1")
+    expected = drop(position, 1, "R")
+    if cells != expected:
+        raise Failure(f"a full column passed the turn: expected{show(expected)}\n  "
+                      f"seen{show(cells)}")
     session.expect_caption(board, YELLOW_TO_MOVE)
-    expected = [row[:1] + ("R" if y == ROWS - 1 else ".") + row[2:]
-                for y, row in enumerate(position)]
-    session.expect_board(board, expected, "red's disc in column 1 after the refused one")
 
 
 # Two people fill the board without ever making four in a row.
