@@ -3,16 +3,31 @@
 #include "board_window/Form1.h"
 #include "platform/QtServices.h"
 #include "platform/Version.h"
+#include "resources/Images.h"
+#include "splash/frmSplash.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tobrella::platform::kApplicationTitle);
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
+    const QIcon icon = tobrella::resources::ApplicationIcon();
+    QApplication::setWindowIcon(icon);
+    QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
 
     tobrella::platform::QtPlatform platform;
-    tobrella::Form1 form1(platform.services());
-    form1.show();
+    // The board window is created on first use: the splash shows it when it gives way.
+    std::optional<tobrella::Form1> form1;
+    tobrella::frmSplash splash(platform.services(), [&] {
+        if (!form1) {
+            form1.emplace(platform.services());
+            form1->setWindowIcon(icon);
+        }
+        form1->show();
+    });
+    splash.show();
     return QApplication::exec();
 }

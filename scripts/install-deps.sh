@@ -8,8 +8,9 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick python3
   fonts-urw-base35 fonts-liberation2
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

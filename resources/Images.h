@@ -1,0 +1,14 @@
+#pragma once
+// The program's own pictures, as compiled into it.
+
+#include <QIcon>
+
+namespace tobrella::resources {
+
+// Resource path of the splash picture, 562 x 740 pixels.
+inline constexpr const char* kSplashPicture = ":/splash.jpg";
+
+// The icon of the board window and of the application: 16, 32 and 256 pixels.
+QIcon ApplicationIcon();
+
+} // namespace tobrella::resources

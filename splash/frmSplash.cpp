@@ -1,0 +1,189 @@
+#include "splash/frmSplash.h"
+
+#include "resources/Images.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <string>
+
+namespace tobrella {
+
+namespace {
+
+// What the splash shows, exactly as the players see it.
+constexpr const char* kCompanyProduct = "Quenwick Designs";
+constexpr const char* kProductName = "Tobrella";
+constexpr const char* kTagline = "For those fleeting moments of frustration or tedium!";
+constexpr const char* kVersionPrefix = "Version ";
+
+// The designed faces first; fontconfig picks the first one installed.
+const QStringList kScriptFaces{"Monotype Corsiva", "Z003", "URW Chancery L"};
+const QStringList kSansFaces{"Arial", "Liberation Sans"};
+
+// The design, in twips.
+constexpr float kClientWidth = 7380;
+constexpr float kClientHeight = 3285;
+constexpr float kVersionRightEdge = 6855; // within the frame, whatever the text's width
+constexpr int kTimer1Interval = 2000;     // ms
+constexpr qreal kSmallestTaglinePoints = 6;
+
+QFont DesignFont(const QStringList& families, int points, bool italic) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSize(points);
+    font.setBold(true);
+    font.setItalic(italic);
+    return font;
+}
+
+QString VersionText(platform::AppVersion version) {
+    return QString::fromStdString(kVersionPrefix + std::to_string(version.Major) + "." +
+                                  std::to_string(version.Minor) + "." +
+                                  std::to_string(version.Revision));
+}
+
+// A key produces a character when it types something: a printable character or one of the
+// control characters a keyboard types (Enter, Escape, Backspace, Tab, Ctrl+letter). Delete and
+// the keys that type nothing (arrows, function keys, modifiers alone) do not count.
+bool ProducesCharacter(const QKeyEvent& event) {
+    if (event.text().isEmpty()) {
+        return false;
+    }
+    const QChar first = event.text().front();
+    return first.unicode() < 0x20 || first.isPrint();
+}
+
+// The tagline keeps the default face, made smaller only as far as it takes to fit its designed
+// box: desktop default fonts run wider than the small dialog face the box was drawn for.
+void FitToWidth(QLabel& label) {
+    QFont font = label.font();
+    while (QFontMetricsF(font).horizontalAdvance(label.text()) > label.width() &&
+           font.pointSizeF() > kSmallestTaglinePoints) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label.setFont(font);
+}
+
+// Clicks on a control stay with it instead of reaching the frame underneath.
+QLabel* SwallowingClicks(QLabel* label) {
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    return label;
+}
+
+} // namespace
+
+void SplashFrame::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void SplashFrame::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a press and a release of the left button, both on the frame.
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) {
+        Q_EMIT Click();
+    }
+}
+
+frmSplash::frmSplash(const platform::Services& services, std::function<void()> showBoardWindow,
+                     QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), services_(services),
+      showBoardWindow_(std::move(showBoardWindow)), Frame1_(new SplashFrame(this)),
+      imgLogo_(SwallowingClicks(new QLabel(Frame1_))),
+      lblCompanyProduct_(SwallowingClicks(new QLabel(kCompanyProduct, Frame1_))),
+      lblProductName_(SwallowingClicks(new QLabel(kProductName, Frame1_))),
+      Label1_(SwallowingClicks(new QLabel(kTagline, Frame1_))),
+      lblVersion_(SwallowingClicks(new QLabel(kVersionPrefix, Frame1_))),
+      Timer1_(new QTimer(this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
+
+    Frame1_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1_->setGeometry(ToPixels(150, 60, 7080, 3075));
+
+    imgLogo_->setGeometry(ToPixels(240, 360, 1815, 2385));
+    imgLogo_->setScaledContents(true);
+    imgLogo_->setPixmap(QPixmap(resources::kSplashPicture));
+
+    lblCompanyProduct_->setFont(DesignFont(kScriptFaces, 18, true));
+    lblCompanyProduct_->setGeometry(ToPixels(2520, 720, 2790, 420));
+    lblCompanyProduct_->adjustSize();
+
+    lblProductName_->setFont(DesignFont(kScriptFaces, 48, true));
+    lblProductName_->setGeometry(ToPixels(2520, 1140, 3960, 1185));
+    lblProductName_->adjustSize();
+
+    Label1_->setAlignment(Qt::AlignCenter);
+    Label1_->setGeometry(ToPixels(2280, 2160, 4575, 255));
+    FitToWidth(*Label1_);
+
+    lblVersion_->setFont(DesignFont(kSansFaces, 12, false));
+    lblVersion_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion_->setGeometry(ToPixels(5970, 2700, 885, 285));
+
+    Timer1_->setInterval(kTimer1Interval);
+    connect(Timer1_, &QTimer::timeout, this, &frmSplash::HandOver);
+    connect(Frame1_, &SplashFrame::Click, this, &frmSplash::HandOver);
+}
+
+void frmSplash::setVisible(bool visible) {
+    if (visible && !loaded_) {
+        loaded_ = true;
+        HandleLoad();
+    }
+    QWidget::setVisible(visible);
+}
+
+void frmSplash::HandleLoad() {
+    lblVersion_->setText(VersionText(services_.appInfo.Version()));
+    const int rightEdge = ToPixels(kVersionRightEdge, 0, 0, 0).left();
+    lblVersion_->adjustSize();
+    lblVersion_->move(rightEdge - lblVersion_->width(), lblVersion_->y());
+
+    move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
+    Timer1_->start();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    if (ProducesCharacter(*event)) {
+        HandOver();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void frmSplash::closeEvent(QCloseEvent* event) {
+    Timer1_->stop();
+    QWidget::closeEvent(event);
+}
+
+void frmSplash::HandOver() {
+    // The board window's load asks a modal question, and input can still reach the splash
+    // while it is open; only the first trigger counts.
+    if (handedOver_) {
+        return;
+    }
+    handedOver_ = true;
+    Timer1_->stop();
+    showBoardWindow_();
+    close();
+}
+
+QRect frmSplash::ToPixels(float left, float top, float width, float height) const {
+    // Edges are converted, not sizes, so that neighbouring controls meet as designed.
+    const float x = services_.screen.TwipsPerPixelX();
+    const float y = services_.screen.TwipsPerPixelY();
+    const QPoint topLeft(std::lround(left / x), std::lround(top / y));
+    const QPoint end(std::lround((left + width) / x), std::lround((top + height) / y));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+} // namespace tobrella

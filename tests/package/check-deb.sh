@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree into a scratch folder and checks what it declares
+# (control fields) and what it installs (file list, and the installed desktop files validated
+# in an unpacked root).
+# Usage: check-deb.sh BUILD_DIR APP_ID VERSION
+set -euo pipefail
+
+build_dir=$1 app_id=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "expected one .deb, found: ${debs[*]}"
+  exit 1
+fi
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+expect_field() { # name value
+  local actual
+  actual=$(field "$1")
+  [ "$actual" = "$2" ] || fail "$1 is '$actual', expected '$2'"
+}
+expect_field Package tobrella
+expect_field Version "$version"
+expect_field Section games
+expect_field Architecture "$(dpkg --print-architecture)"
+[[ "$(field Maintainer)" == "Quenwick Designs <"*">" ]] || fail "Maintainer is '$(field Maintainer)'"
+[ -n "$(field Description)" ] || fail "no Description"
+
+# Depends is a comma-separated list, each entry maybe with a version constraint.
+depends=$(field Depends)
+echo "Depends: $depends"
+for dependency in libqt6widgets6 libqt6gui6 libc6 fonts-urw-base35 fonts-liberation2; do
+  grep -Eq "(^|, )$dependency( \(|,|$)" <<<"$depends" || fail "Depends lacks $dependency"
+done
+
+# The file list, as paths without the leading "." and with directories left out.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }' >"$work/files"
+cat "$work/files"
+icons=/usr/share/icons/hicolor
+for path in /usr/bin/tobrella \
+  "/usr/share/applications/$app_id.desktop" \
+  "/usr/share/metainfo/$app_id.metainfo.xml" \
+  "$icons/16x16/apps/$app_id.png" \
+  "$icons/32x32/apps/$app_id.png" \
+  "$icons/256x256/apps/$app_id.png" \
+  "$icons/scalable/apps/$app_id.svg"; do
+  grep -q " $path\$" "$work/files" || fail "$path is not in the package"
+done
+grep -Eq '^-rwxr-xr-x /usr/bin/tobrella$' "$work/files" || fail "/usr/bin/tobrella is not executable"
+if grep -v ' /usr/' "$work/files"; then
+  fail "files outside /usr"
+fi
+
+# The installed entry must still be valid and start the installed binary.
+dpkg-deb -x "$deb" "$work/root"
+desktop_file="$work/root/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop_file" || fail "installed desktop entry is invalid"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "installed metainfo is invalid"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop_file")
+[ -x "$work/root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not the installed binary"
+icon=$(sed -n 's/^Icon=//p' "$desktop_file")
+[ "$icon" = "$app_id" ] || fail "Icon=$icon, expected $app_id"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "package checks passed"

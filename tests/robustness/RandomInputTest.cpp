@@ -1,0 +1,278 @@
+// Tens of thousands of random inputs on the real board window: clicks anywhere with any button,
+// resizes from nothing to very large, "New game" at any moment and random answers to every
+// question. After each input the board, the turn and the caption must still agree, and the
+// grid must still cover the client area. The seed is fixed, so a failure replays exactly.
+
+#include "board_window/Form1.h"
+#include "platform/SequenceRandom.h"
+#include "rules/Texts.h"
+#include "tests/support/FakeServices.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace tobrella::testing {
+namespace {
+
+using platform::MsgBoxResult;
+
+constexpr std::uint64_t kSeed = 20261212;
+constexpr int kEvents = 60000;
+// Painting a window of up to 3000 x 3000 pixels is slow under the sanitizers, so the pending
+// repaints run only now and then rather than after every input.
+constexpr int kEventsPerPaint = 50;
+constexpr int kLargestSide = 3000;
+
+// The owner of every cell, read back from the rules.
+using Owners = BoardCells;
+
+bool InsideBoard(int x, int y) {
+    return x >= 0 && x < kColumns && y >= 0 && y < kRows;
+}
+
+// Whether `player` owns four cells in a line anywhere, by brute force over every start and
+// direction: independent of the game's own scan.
+bool HasLine(const Owners& cells, Player player) {
+    constexpr std::array<std::array<int, 2>, 4> kDirections{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
+    for (int x = 0; x < kColumns; ++x) {
+        for (int y = 0; y < kRows; ++y) {
+            for (const auto& [dx, dy] : kDirections) {
+                int length = 0;
+                while (length < kLineLength && InsideBoard(x + length * dx, y + length * dy) &&
+                       cells[x + length * dx][y + length * dy] == player) {
+                    ++length;
+                }
+                if (length == kLineLength) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool IsFull(const Owners& cells) {
+    for (const auto& column : cells) {
+        for (const auto cell : column) {
+            if (cell == kEmptyCell) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The first rule the open window breaks, or an empty string.
+std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
+    std::ostringstream problem;
+    Module1& game = form.Rules();
+    if (game.GameState != GameStatus::InPlay) {
+        problem << "an open window between inputs has no game in play, state "
+                << static_cast<int>(game.GameState);
+        return problem.str();
+    }
+
+    int red = 0;
+    int yellow = 0;
+    for (std::int16_t x = 0; x < kColumns; ++x) {
+        for (std::int16_t y = 0; y < kRows; ++y) {
+            const Player owner = game.Board[x][y];
+            const Colour colour = form.Shape1()[DiscIndex(x, y)].fillColour;
+            if (owner != kEmptyCell && owner != kPlayer1 && owner != kPlayer2) {
+                problem << "cell (" << x << ", " << y << ") owned by " << owner;
+                return problem.str();
+            }
+            const Colour expected = owner == kEmptyCell ? kEmptyColour
+                                    : owner == kPlayer1 ? kPlayer1Colour
+                                                        : kPlayer2Colour;
+            if (colour != expected) {
+                problem << "cell (" << x << ", " << y << ") owned by " << owner << " shows colour "
+                        << std::hex << colour;
+                return problem.str();
+            }
+            if (owner != kEmptyCell && y < kRows - 1 && game.Board[x][y + 1] == kEmptyCell) {
+                problem << "the disc at (" << x << ", " << y << ") floats over an empty cell";
+                return problem.str();
+            }
+            red += owner == kPlayer1;
+            yellow += owner == kPlayer2;
+        }
+    }
+
+    // Red moves first and a refused drop keeps the turn, so the counts alone say who is next.
+    if (red != yellow && red != yellow + 1) {
+        problem << red << " red discs against " << yellow << " yellow";
+        return problem.str();
+    }
+    const Player next = red == yellow ? kPlayer1 : kPlayer2;
+    if (game.CurrentPlayer != next) {
+        problem << "player " << game.CurrentPlayer << " moves next with " << red << " red and "
+                << yellow << " yellow discs";
+        return problem.str();
+    }
+    if (game.ComputerIsPlayer2 && next != kPlayer1) {
+        return "the computer left its move to the person";
+    }
+    const std::string_view caption =
+        next == kPlayer1 ? texts::kNextMovePlayer1 : texts::kNextMovePlayer2;
+    if (form.windowTitle().toStdString() != caption) {
+        problem << "caption \"" << form.windowTitle().toStdString() << "\" with player " << next
+                << " to move";
+        return problem.str();
+    }
+    if (HasLine(game.Board, kPlayer1) || HasLine(game.Board, kPlayer2)) {
+        return "a game with four in a row is still in play";
+    }
+    if (IsFull(game.Board)) {
+        return "a full board is still in play";
+    }
+
+    // The discs tile the client area: 8 equal columns and rows, within rounding of its size.
+    const Disc& first = form.Shape1()[0];
+    const double tppX = screen.TwipsPerPixelX();
+    const double tppY = screen.TwipsPerPixelY();
+    for (std::int16_t x = 0; x < kColumns; ++x) {
+        for (std::int16_t y = 0; y < kRows; ++y) {
+            const Disc& disc = form.Shape1()[DiscIndex(x, y)];
+            if (disc.left != x * first.width || disc.top != y * first.height ||
+                disc.width != first.width || disc.height != first.height) {
+                problem << "disc (" << x << ", " << y << ") is out of the grid";
+                return problem.str();
+            }
+        }
+    }
+    const QSize client = form.ClientArea().size();
+    if (std::abs(kColumns * first.width - tppX * client.width()) > kColumns / 2 ||
+        std::abs(kRows * first.height - tppY * client.height()) > kRows / 2) {
+        problem << "cells of " << first.width << " x " << first.height
+                << " twips on a client area of " << client.width() << " x " << client.height()
+                << " pixels";
+        return problem.str();
+    }
+    return {};
+}
+
+// One run of the program, from the board window's first showing until "No" to "New game?".
+struct Session {
+    explicit Session(platform::RandomSource& computer)
+        : services{fakes.messageBoxes, fakes.speaker, fakes.screen,
+                   fakes.appInfo,      computer,      fakes.programEnd},
+          form(services) {}
+
+    FakeServices fakes;
+    platform::Services services;
+    Form1 form;
+};
+
+TEST(RandomInputTest, NoSequenceOfInputsBreaksTheGame) {
+    std::mt19937_64 input(kSeed);
+    auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(input) < percent;
+    };
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(input);
+    };
+    platform::SequenceRandom computer;
+    std::string misplacedMessage;
+
+    auto open = [&] {
+        auto session = std::make_unique<Session>(computer);
+        FakeMessageBoxes& boxes = session->fakes.messageBoxes;
+        Form1& form = session->form;
+        boxes.answerer = [&](const FakeMessageBoxes::Shown& box) {
+            // Most "New game?" answers are Yes, so that games also run long.
+            const int yesPercent = box.prompt == "New game?" ? 80 : 50;
+            return chance(yesPercent) ? MsgBoxResult::Yes : MsgBoxResult::No;
+        };
+        boxes.onShow = [&](const FakeMessageBoxes::Shown& box) {
+            const Module1& game = form.Rules();
+            const bool ok =
+                box.prompt == texts::WinnerMessage(kPlayer1)   ? HasLine(game.Board, kPlayer1)
+                : box.prompt == texts::WinnerMessage(kPlayer2) ? HasLine(game.Board, kPlayer2)
+                : box.prompt == texts::kDraw
+                    ? IsFull(game.Board) && !HasLine(game.Board, kPlayer1) &&
+                          !HasLine(game.Board, kPlayer2)
+                : box.prompt == "New game?" ? game.GameState == GameStatus::Over
+                                            : true;
+            if (!ok && misplacedMessage.empty()) {
+                misplacedMessage = "\"" + box.prompt + "\" shown on a board that does not fit it";
+            }
+            // The box is cleared only to keep memory flat over thousands of games.
+            boxes.shown.clear();
+        };
+        form.show();
+        return session;
+    };
+
+    auto session = open();
+    int sessions = 1;
+    int clicks = 0;
+    for (int event = 0; event < kEvents; ++event) {
+        Form1& form = session->form;
+        BoardView& client = form.ClientArea();
+        std::string action = "no click: the client area is empty";
+        const int kind = between(0, 99);
+        if (kind < 85) {
+            if (client.width() > 0 && client.height() > 0) {
+                constexpr std::array kButtons{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                              Qt::BackButton, Qt::ForwardButton};
+                constexpr std::array kModifiers{Qt::NoModifier, Qt::ShiftModifier,
+                                                Qt::ControlModifier, Qt::AltModifier};
+                const QPoint at(between(0, client.width() - 1), between(0, client.height() - 1));
+                const auto button = kButtons[between(0, kButtons.size() - 1)];
+                QTest::mouseClick(&client, button, kModifiers[between(0, kModifiers.size() - 1)],
+                                  at);
+                action = "click at " + std::to_string(at.x()) + ", " + std::to_string(at.y());
+                ++clicks;
+            }
+        } else if (kind < 93) {
+            // Mostly ordinary sizes, now and then a tiny or a very large one.
+            const int scale = between(0, 2);
+            const int low = scale == 0 ? 0 : scale == 1 ? 100 : 1000;
+            const int high = scale == 0 ? 100 : scale == 1 ? 1000 : kLargestSide;
+            form.resize(between(low, high), between(low, high));
+            action = "window resized to " + std::to_string(form.width()) + " x " +
+                     std::to_string(form.height());
+        } else if (kind < 95) {
+            client.resize(0, 0); // as a minimised window reports it
+            action = "client area of 0 x 0";
+        } else {
+            form.NewGameItem().trigger();
+            action = "New game";
+        }
+        if (event % kEventsPerPaint == 0) {
+            QCoreApplication::processEvents();
+        }
+
+        ASSERT_EQ(misplacedMessage, "") << "event " << event << ": " << action;
+        if (!form.isVisible()) {
+            // Only "No" to "New game?" closes the window, and it ends the program with it.
+            ASSERT_EQ(session->fakes.programEnd.ends, 1) << "event " << event << ": " << action;
+            session.reset();
+            session = open();
+            ++sessions;
+            continue;
+        }
+        ASSERT_EQ(session->fakes.programEnd.ends, 0) << "event " << event << ": " << action;
+        ASSERT_EQ(BrokenInvariant(form, session->fakes.screen), "")
+            << "event " << event << ": " << action;
+    }
+
+    // The run must have reached the paths it is meant to stress.
+    EXPECT_GT(sessions, 1) << "no game ended with No to \"New game?\"";
+    EXPECT_GT(clicks, kEvents / 2);
+}
+
+} // namespace
+} // namespace tobrella::testing
