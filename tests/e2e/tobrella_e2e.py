@@ -49,7 +49,7 @@ TOOL_TIMEOUT_SECONDS = 30.0
 # The splash window the program may show first: frameless, about 492 x 219 pixels.
 SPLASH_SIZE = (492, 219)
 SPLASH_SIZE_SLACK = 80
-# The splash's own timer hands over two seconds after it appears; a key must be quicker.
+# The splash's timer hands over two seconds after the splash loads, so never sooner after launch.
 SPLASH_TIMER_SECONDS = 2.0
 
 
@@ -157,6 +157,7 @@ class Session:
         self.game = None
         self.env = None
         self.moves = ""  # the columns played in the current game
+        self.launched = None
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="tobrella-e2e-")
 
     def __enter__(self):
@@ -285,6 +286,7 @@ class Session:
     # The game.
 
     def launch(self):
+        self.launched = time.monotonic()
         self.game = subprocess.Popen([self.game_path], env=self.env, start_new_session=True)
         log(f"started {self.game_path} (pid {self.game.pid})")
 
@@ -614,35 +616,44 @@ def splash_first(session):
     centre_x, centre_y = x + width // 2, y + height // 2
     if abs(centre_x - SCREEN_SIZE[0] // 2) > 2 or abs(centre_y - SCREEN_SIZE[1] // 2) > 2:
         raise Failure(f"the splash is not centred on the screen (centre {centre_x}, {centre_y})")
-    return window, time.monotonic()
+    return window
 
 
 def hand_over(session, splash):
     """The opponent question comes while the splash is still up; once it is answered the board
-    window shows and the splash goes."""
-    opponent = wait_until(lambda: session.window_titled(OPPONENT), "the opponent question")
+    window shows and the splash goes. Returns the seconds from launch to the question."""
+    wait_until(lambda: session.window_titled(OPPONENT), "the opponent question")
+    asked = time.monotonic() - session.launched
+    log(f"the opponent question came {asked:.2f} s after launch")
     if splash not in session.windows():
         raise Failure("the splash closed before the opponent question was answered")
     session.answer(OPPONENT, "Escape")
     board = session.board_window()
     session.expect_new_game(board)
     wait_until(lambda: splash not in session.windows(), "the splash to close")
-    return opponent
+    return asked
 
 
 def scenario_splash_timer(session):
-    splash, _shown = splash_first(session)
-    hand_over(session, splash)
+    splash = splash_first(session)
+    # Keys that produce no character and a click on the margin outside the frame do nothing,
+    # so only the timer hands over: never sooner than its interval after launch.
+    session.press(splash, "Left")
+    session.press(splash, "shift")
+    x, y, _w, _h = session.geometry(splash)
+    session.click(x + 3, y + 2)
+    asked = hand_over(session, splash)
+    if asked < SPLASH_TIMER_SECONDS:
+        raise Failure(f"the splash gave way after {asked:.2f} s, before its timer")
 
 
 def scenario_splash_key(session):
-    splash, shown = splash_first(session)
+    splash = splash_first(session)
     session.press(splash, "a")
-    wait_until(lambda: session.window_titled(OPPONENT), "the opponent question")
-    waited = time.monotonic() - shown
-    if waited >= SPLASH_TIMER_SECONDS:
-        raise Failure(f"the question came {waited:.1f} s after the splash: the key did nothing")
-    hand_over(session, splash)
+    # The timer cannot hand over before its interval has passed since launch.
+    asked = hand_over(session, splash)
+    if asked >= SPLASH_TIMER_SECONDS:
+        raise Failure(f"the question came {asked:.2f} s after launch: the key did nothing")
 
 
 SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
