@@ -1,6 +1,10 @@
 #include "board_window/BoardView.h"
 
+#include "board_window/BoardAccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,6 +16,24 @@ namespace {
 
 const QColor kBackground(0, 0, 192);
 const QColor kOutline(Qt::black);
+const QColor kCursorRing(0, 255, 255);
+const QColor kWinningRing(255, 255, 255);
+
+// Ring sizes as fractions of a disc's diameter, so the marks scale with the board.
+constexpr double kCursorRingWidth = 0.08;  // over the disc's edge
+constexpr double kWinningRingWidth = 0.12; // well inside the disc, leaving its colour around
+constexpr double kWinningRingRadius = 0.34;
+
+// A ring of the given width whose middle runs at `radius` (fractions of the diameter).
+void DrawRing(QPainter& painter, const QRectF& circle, double radius, double width,
+              const QColor& colour) {
+    const double diameter = circle.width();
+    const double inset = diameter * (0.5 - radius);
+    QPen pen(colour, diameter * width);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
+}
 
 QColor ToQColor(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -22,6 +44,17 @@ QColor ToQColor(Colour colour) {
 BoardView::BoardView(const DiscArray& discs, const platform::Screen& screen, QWidget* parent)
     : QWidget(parent), discs_(discs), screen_(screen) {
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel
+    setFocusPolicy(Qt::StrongFocus);       // the keyboard plays here
+    InstallBoardAccessibility();
+}
+
+void BoardView::SetMarksSource(std::function<DiscMarks()> source) {
+    marksSource_ = std::move(source);
+    ScheduleRepaint();
+}
+
+DiscMarks BoardView::Marks() const {
+    return marksSource_ ? marksSource_() : DiscMarks{};
 }
 
 void BoardView::ScheduleRepaint() {
@@ -41,8 +74,7 @@ QRectF BoardView::CircleOf(const Disc& disc) const {
     return circle;
 }
 
-const QPixmap& BoardView::Sprite(Colour colour, double diameter) {
-    const qreal ratio = devicePixelRatioF();
+const QPixmap& BoardView::Sprite(Colour colour, double diameter, qreal ratio) {
     if (diameter != spriteDiameter_ || ratio != spritePixelRatio_) {
         sprites_.clear();
         spriteDiameter_ = diameter;
@@ -76,7 +108,9 @@ void BoardView::paintEvent(QPaintEvent*) {
     repaintScheduled_ = false;
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
-    const qreal ratio = devicePixelRatioF();
+    painter.setRenderHint(QPainter::Antialiasing); // for the rings; sprites sit on whole pixels
+    // The device painted on, which is not the screen's when the view is rendered elsewhere.
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
     for (const Disc& disc : discs_) {
         const QRectF circle = CircleOf(disc);
         if (circle.isEmpty()) {
@@ -85,12 +119,26 @@ void BoardView::paintEvent(QPaintEvent*) {
         // On whole device pixels, so that the sprite is copied, not resampled.
         const QPointF topLeft(std::round(circle.left() * ratio) / ratio,
                               std::round(circle.top() * ratio) / ratio);
-        painter.drawPixmap(topLeft, Sprite(disc.fillColour, circle.width()));
+        painter.drawPixmap(topLeft, Sprite(disc.fillColour, circle.width(), ratio));
+    }
+
+    const DiscMarks marks = Marks();
+    for (const std::int16_t disc : marks.winningDiscs) {
+        DrawRing(painter, CircleOf(discs_[disc]), kWinningRingRadius, kWinningRingWidth,
+                 kWinningRing);
+    }
+    if (marks.cursorDisc) {
+        DrawRing(painter, CircleOf(discs_[*marks.cursorDisc]), 0.5 - kCursorRingWidth / 2,
+                 kCursorRingWidth, kCursorRing);
     }
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
     Q_EMIT MouseDown(event->button(), event->modifiers(), event->position());
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    Q_EMIT KeyDown(event->key(), event->modifiers(), event->isAutoRepeat());
 }
 
 void BoardView::resizeEvent(QResizeEvent*) {

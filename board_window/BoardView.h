@@ -1,6 +1,7 @@
 #pragma once
-// The board window's client area: paints the discs on the dark blue background and reports
-// mouse presses and resizes. It holds no game logic.
+// The board window's client area: paints the discs on the dark blue background, with the
+// keyboard cursor and the winning line marked on top, and reports mouse presses, key presses
+// and resizes. It holds no game logic.
 
 #include "board_window/Disc.h"
 #include "platform/Services.h"
@@ -8,9 +9,17 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tobrella {
+
+// What is drawn over the discs, as the window sees the game at the time of painting.
+struct DiscMarks {
+    std::optional<std::int16_t> cursorDisc; // where the keyboard would drop a disc
+    std::vector<std::int16_t> winningDiscs;
+};
 
 class BoardView final : public QWidget {
     Q_OBJECT
@@ -23,21 +32,30 @@ public:
     // The circle of a disc in pixels, inscribed in its box and centred there.
     QRectF CircleOf(const Disc& disc) const;
 
+    // Asked at every paint, so the marks always match the game being shown.
+    void SetMarksSource(std::function<DiscMarks()> source);
+    DiscMarks Marks() const;
+
+    const DiscArray& Discs() const { return discs_; }
+
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position);
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A disc of this colour at the current size, rendered once.
-    const QPixmap& Sprite(Colour colour, double diameter);
+    // A disc of this colour at this size and device pixel ratio, rendered once.
+    const QPixmap& Sprite(Colour colour, double diameter, qreal ratio);
 
     const DiscArray& discs_;
     const platform::Screen& screen_;
+    std::function<DiscMarks()> marksSource_;
     bool repaintScheduled_ = false;
 
     // Filling and stroking 64 antialiased circles as paths took most of a click; all discs

@@ -3,9 +3,11 @@
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tobrella {
@@ -22,6 +24,15 @@ constexpr std::string_view kGameOverTitle = "Game over";
 constexpr float kInitialClientWidthTwips = 8280;
 constexpr float kInitialClientHeightTwips = 6975;
 
+// Where a disc dropped into `column` would come to rest; the top cell of a full column.
+std::int16_t LandingRow(const BoardCells& board, std::int16_t column) {
+    std::int16_t row = kRows - 1;
+    while (row > 0 && board[column][row] != kEmptyCell) {
+        --row;
+    }
+    return row;
+}
+
 } // namespace
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
@@ -30,6 +41,9 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
     setCentralWidget(board_);
     mnuNew_ = menuBar()->addAction(kNewGameItem);
     mnuExit_ = menuBar()->addAction(kExitItem);
+    // Shortcuts only: a mnemonic would need an ampersand in the texts the players see.
+    mnuNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuExit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuNew_, &QAction::triggered, this, &Form1::HandleNewGameClick);
     connect(mnuExit_, &QAction::triggered, this, &Form1::HandleExitClick);
     connect(board_, &BoardView::MouseDown, this,
@@ -39,7 +53,10 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
                                 std::floor(position.x()) * services_.screen.TwipsPerPixelX(),
                                 std::floor(position.y()) * services_.screen.TwipsPerPixelY());
             });
+    connect(board_, &BoardView::KeyDown, this, &Form1::HandleKeyDown);
     connect(board_, &BoardView::Resized, this, &Form1::LayoutBoard);
+    board_->SetMarksSource([this] { return Marks(); });
+    board_->setFocus();
 
     const QSize client(std::lround(kInitialClientWidthTwips / services_.screen.TwipsPerPixelX()),
                        std::lround(kInitialClientHeightTwips / services_.screen.TwipsPerPixelY()));
@@ -93,9 +110,73 @@ void Form1::SetFillColour(std::int16_t disc, Colour colour) {
 
 void Form1::SetCaption(std::string_view caption) {
     setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    // Screen readers say whose move it is.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+DiscMarks Form1::Marks() const {
+    DiscMarks marks;
+    if (cursorShown_) {
+        marks.cursorDisc = DiscIndex(cursorColumn_, LandingRow(module1_.Board, cursorColumn_));
+    }
+    if (module1_.WinningLine) {
+        for (const Cell& cell : *module1_.WinningLine) {
+            marks.winningDiscs.push_back(DiscIndex(cell.x, cell.y));
+        }
+    }
+    return marks;
+}
+
+void Form1::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return; // the menu's
+    }
+    // A held key repeats; it may walk the cursor but never drops a second disc.
+    switch (key) {
+    case Qt::Key_Left:
+        MoveCursor(-1);
+        break;
+    case Qt::Key_Right:
+        MoveCursor(+1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!autoRepeat) {
+            PlayColumn(cursorColumn_);
+        }
+        break;
+    default:
+        if (key >= Qt::Key_1 && key < Qt::Key_1 + kColumns && !autoRepeat) {
+            PlayColumn(static_cast<std::int16_t>(key - Qt::Key_1));
+        }
+        break;
+    }
+}
+
+void Form1::MoveCursor(int step) {
+    cursorColumn_ = static_cast<std::int16_t>(std::clamp(cursorColumn_ + step, 0, kColumns - 1));
+    cursorShown_ = true;
+    board_->ScheduleRepaint();
+}
+
+void Form1::PlayColumn(std::int16_t column) {
+    cursorColumn_ = column;
+    cursorShown_ = true;
+    board_->ScheduleRepaint();
+    if (module1_.GameState == GameStatus::InPlay) {
+        module1_.LastColumn = column;
+    }
+    PlayLastColumn();
 }
 
 void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float) {
+    if (cursorShown_) {
+        cursorShown_ = false;
+        board_->ScheduleRepaint();
+    }
     // Every button and every modifier acts alike; only the column matters.
     if (module1_.GameState == GameStatus::InPlay) {
         module1_.LastColumn = ColumnFromX(x);

@@ -1,6 +1,6 @@
 #pragma once
 // The board window: the disc grid stretched over its client area, the menu, and the handlers
-// that turn the players' input into moves of the game it owns.
+// that turn the players' input, by mouse or keyboard, into moves of the game it owns.
 
 #include "board_window/BoardView.h"
 #include "board_window/Disc.h"
@@ -38,8 +38,12 @@ public:
     void SetFillColour(std::int16_t disc, Colour colour) override;
     void SetCaption(std::string_view caption) override;
 
+    // What the board shows over the discs: the keyboard cursor and the winning line.
+    DiscMarks Marks() const;
+
     // Event handlers.
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
+    void HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void HandleNewGameClick();
     void HandleExitClick();
 
@@ -48,6 +52,9 @@ private:
     // The move at LastColumn, the computer's reply when it plays, and the question that
     // follows a finished game.
     void PlayLastColumn();
+    // A keyboard drop: the same move as a click in that column.
+    void PlayColumn(std::int16_t column);
+    void MoveCursor(int step);
 
     const platform::Services services_;
     DiscArray Shape1_;
@@ -56,6 +63,9 @@ private:
     QAction* mnuNew_;
     QAction* mnuExit_;
     bool loaded_ = false;
+    // The keyboard cursor's column; drawn only from the first key press to the next click.
+    std::int16_t cursorColumn_ = 0;
+    bool cursorShown_ = false;
 };
 
 } // namespace tobrella

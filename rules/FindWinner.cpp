@@ -27,6 +27,16 @@ constexpr bool OnBoard(int x, int y) {
     return x >= 0 && x < kColumns && y >= 0 && y < kRows;
 }
 
+Line LineFrom(std::int16_t x, std::int16_t y, std::int16_t direction) {
+    const auto [dx, dy] = kDirections[direction];
+    Line line;
+    for (int step = 0; step < kLineLength; ++step) {
+        line[step] = {static_cast<std::int16_t>(x + step * dx),
+                      static_cast<std::int16_t>(y + step * dy)};
+    }
+    return line;
+}
+
 } // namespace
 
 Player Module1::FindWinner() {
@@ -38,6 +48,7 @@ Player Module1::FindWinner() {
             }
             for (std::int16_t direction = 0; direction < std::ssize(kDirections); ++direction) {
                 if (CheckRun(x, y, direction, candidate) == 1) {
+                    WinningLine = LineFrom(x, y, direction);
                     return candidate;
                 }
             }

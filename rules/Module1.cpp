@@ -18,6 +18,7 @@ void Module1::NewGame() {
             display_.SetFillColour(DiscIndex(x, y), kEmptyColour);
         }
     }
+    WinningLine.reset();
     CurrentPlayer = kPlayer1;
     display_.SetCaption(texts::kNextMovePlayer1);
     ComputerIsPlayer2 =

@@ -7,9 +7,21 @@
 #include "rules/Board.h"
 #include "rules/BoardDisplay.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tobrella {
+
+// One cell of the board: x is the column from the left, y the row from the top.
+struct Cell {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The cells of a winning line, from the cell the scan started at along its direction.
+using Line = std::array<Cell, kLineLength>;
 
 class Module1 {
 public:
@@ -47,6 +59,8 @@ public:
     GameStatus GameState = GameStatus::NotStarted;
     BoardCells Board{};
     bool ComputerIsPlayer2 = false;
+    // The line the scan found that won this game; empty until then, and again after NewGame.
+    std::optional<Line> WinningLine;
 
 private:
     void PaintDisc(std::int16_t x, std::int16_t y, Player owner);

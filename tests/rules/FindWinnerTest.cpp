@@ -5,6 +5,17 @@ namespace {
 
 using FindWinnerTest = RulesFixture;
 
+// The line the game recorded, in its order; empty when it recorded none.
+std::vector<Cell> RecordedLine(const Module1& game) {
+    std::vector<Cell> cells;
+    if (game.WinningLine) {
+        for (const auto& [x, y] : *game.WinningLine) {
+            cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
 TEST_F(FindWinnerTest, AnEmptyBoardHasNoWinnerAndNoProbes) {
     RecordEvents();
     EXPECT_EQ(game.FindWinner(), 0);
@@ -50,6 +61,7 @@ TEST_P(FindWinnerLineTest, IsFoundFromItsFirstCellAlongTheLine) {
     EXPECT_EQ(std::vector<Cell>(probed.end() - 3, probed.end()),
               std::vector<Cell>(line.line.begin() + 1, line.line.end()));
     EXPECT_EQ(display.colours, coloursBefore);
+    EXPECT_EQ(RecordedLine(game), line.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrientation, FindWinnerLineTest, ::testing::ValuesIn(kLines),
@@ -104,6 +116,7 @@ TEST_F(FindWinnerTest, TheFirstLineInScanOrderNamesTheWinner) {
     Place(kPlayer2, {{1, 0}, {1, 1}, {1, 2}, {1, 3}});
     Place(kPlayer1, {{0, 7}, {1, 7}, {2, 7}, {3, 7}});
     EXPECT_EQ(game.FindWinner(), kPlayer1) << "column 0 is scanned before column 1";
+    EXPECT_EQ(RecordedLine(game), (std::vector<Cell>{{0, 7}, {1, 7}, {2, 7}, {3, 7}}));
 }
 
 TEST_F(FindWinnerTest, AScanWithoutAWinnerRestoresEveryColour) {
@@ -114,6 +127,7 @@ TEST_F(FindWinnerTest, AScanWithoutAWinnerRestoresEveryColour) {
     EXPECT_EQ(game.FindWinner(), 0);
     EXPECT_FALSE(ProbedCells().empty());
     EXPECT_EQ(display.colours, coloursBefore);
+    EXPECT_FALSE(game.WinningLine.has_value());
 }
 
 } // namespace

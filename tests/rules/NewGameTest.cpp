@@ -24,7 +24,9 @@ TEST_F(NewGameTest, StartsAtZero) {
 
 TEST_F(NewGameTest, ClearsWhateverThePreviousGameLeftInTheDocumentedOrder) {
     StartGame();
-    Play("0123456701234567012"); // a game half played
+    Play("0101010"); // won by player 1 in column 0
+    ASSERT_TRUE(game.WinningLine.has_value());
+    fakes.messageBoxes.shown.clear();
     game.GameState = GameStatus::Over;
     game.CurrentPlayer = kPlayer2;
     game.LastColumn = 5;
@@ -50,6 +52,7 @@ TEST_F(NewGameTest, ClearsWhateverThePreviousGameLeftInTheDocumentedOrder) {
     EXPECT_EQ(game.GameState, GameStatus::InPlay);
     EXPECT_EQ(game.CurrentPlayer, kPlayer1);
     EXPECT_EQ(game.Board, BoardCells{});
+    EXPECT_FALSE(game.WinningLine.has_value());
     EXPECT_EQ(display.caption, "Next move player 1 (Red)");
     // Left to the layout and the clicks.
     EXPECT_EQ(game.LastColumn, 5);

@@ -1,0 +1,194 @@
+#include "board_window/BoardAccessible.h"
+
+#include "board_window/BoardView.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <array>
+
+namespace tobrella {
+
+namespace {
+
+QString OwnerName(Colour fillColour) {
+    switch (fillColour) {
+    case kPlayer1Colour:
+        return QStringLiteral("red");
+    case kPlayer2Colour:
+        return QStringLiteral("yellow");
+    default:
+        return QStringLiteral("empty");
+    }
+}
+
+// One disc as a table cell. Qt's accessibility cache owns it; the table deletes it.
+class CellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(BoardView* view, std::int16_t disc) : view_(view), disc_(disc) {}
+
+    bool isValid() const override { return view_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_->window()->windowHandle(); }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
+        return nullptr;
+    }
+
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text type) const override {
+        if (type != QAccessible::Name) {
+            return {};
+        }
+        return CellName(static_cast<std::int16_t>(columnIndex()),
+                        static_cast<std::int16_t>(rowIndex()), view_->Discs()[disc_].fillColour);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        const QRect circle = view_->CircleOf(view_->Discs()[disc_]).toRect();
+        return QRect(view_->mapToGlobal(circle.topLeft()), circle.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !view_->isVisible();
+        return state;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return disc_ % kColumns; }
+    int rowIndex() const override { return disc_ / kColumns; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<BoardView> view_;
+    std::int16_t disc_;
+};
+
+// The board: children are the 64 cells in disc order, which is row by row from the top.
+class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit BoardAccessible(BoardView* view)
+        : QAccessibleWidget(view, QAccessible::Table, QStringLiteral("Board")) {}
+
+    ~BoardAccessible() override {
+        for (const QAccessible::Id id : cellIds_) {
+            if (id != 0) {
+                QAccessible::deleteAccessibleInterface(id);
+            }
+        }
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) {
+            return static_cast<QAccessibleTableInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return kDiscCount; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= kDiscCount) {
+            return nullptr;
+        }
+        if (cellIds_[index] == 0) {
+            cellIds_[index] = QAccessible::registerAccessibleInterface(
+                new CellAccessible(view(), static_cast<std::int16_t>(index)));
+        }
+        return QAccessible::accessibleInterface(cellIds_[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int index = 0; index < kDiscCount; ++index) {
+            if (cellIds_[index] != 0 &&
+                QAccessible::accessibleInterface(cellIds_[index]) == child) {
+                return index;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint point = view()->mapFromGlobal(QPoint(x, y));
+        const auto& discs = view()->Discs();
+        for (int index = 0; index < kDiscCount; ++index) {
+            if (view()->CircleOf(discs[index]).contains(point)) {
+                return child(index);
+            }
+        }
+        return nullptr;
+    }
+
+    // QAccessibleTableInterface: a board to read, nothing to select.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
+            return nullptr;
+        }
+        return child(DiscIndex(static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)));
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override {
+        return QStringLiteral("Column %1").arg(column + 1);
+    }
+    QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row + 1); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return kColumns; }
+    int rowCount() const override { return kRows; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    BoardView* view() const { return static_cast<BoardView*>(widget()); }
+
+    mutable std::array<QAccessible::Id, kDiscCount> cellIds_{};
+};
+
+QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(BoardView::staticMetaObject.className())) {
+        if (auto* view = qobject_cast<BoardView*>(object)) {
+            return new BoardAccessible(view);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString CellName(std::int16_t x, std::int16_t y, Colour fillColour) {
+    return QStringLiteral("Column %1, row %2: %3").arg(x + 1).arg(y + 1).arg(OwnerName(fillColour));
+}
+
+void InstallBoardAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&BoardFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace tobrella

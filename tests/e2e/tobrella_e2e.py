@@ -1,0 +1,683 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios: the real game on its own Xvfb, driven as a person would.
+
+Usage: tobrella_e2e.py PATH_TO_TOBRELLA SCENARIO
+
+Each run starts a fresh X server and a fresh game. Input goes through the XTEST extension
+(xdotool), window titles come from the X server and the board is read from the pixel colours
+at the cell centres of a screenshot (ImageMagick `import`). Every wait polls a condition with a
+deadline, so a slow machine only makes the run slower, and every process started here is killed
+on the way out, whatever happened.
+
+Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
+"""
+
+import os
+import re
+import select
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+
+COLUMNS = 8
+ROWS = 8
+
+RED_TO_MOVE = "Next move player 1 (Red)"
+YELLOW_TO_MOVE = "Next move player 2 (Yellow)"
+OPPONENT = "Opponent"
+GAME_OVER = "Game over"
+MESSAGE = "Tobrella"  # the winner and draw messages carry the application's title
+
+BACKGROUND = (0, 0, 192)
+DISC_COLOURS = {
+    (255, 255, 255): ".",
+    (255, 0, 0): "R",
+    (255, 255, 0): "Y",
+}
+
+SCREEN_SIZE = (3200, 3200)
+POLL_SECONDS = 0.08
+# Generous: the machine is shared and the sanitized build is several times slower.
+TIMEOUT_SECONDS = 20.0
+TOOL_TIMEOUT_SECONDS = 30.0
+
+# The splash window the program may show first: frameless, about 492 x 219 pixels.
+SPLASH_SIZE = (492, 219)
+SPLASH_SIZE_SLACK = 80
+# The splash's timer hands over two seconds after the splash loads, so never sooner after launch.
+SPLASH_TIMER_SECONDS = 2.0
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def log(message):
+    print(f"[{time.monotonic():10.3f}] {message}", flush=True)
+
+
+def wait_until(condition, what, timeout=TIMEOUT_SECONDS):
+    """Polls condition() until it returns something truthy; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL_SECONDS)
+
+
+# --- Boards written as columns played from an empty board, e.g. "0101010" -------------------
+
+
+def drop(board, column, disc):
+    """The board with one more disc in the column (the same board when the column is full)."""
+    rows = [list(row) for row in board]
+    empty = [r for r in range(ROWS) if rows[r][column] == "."]
+    if empty:
+        rows[max(empty)][column] = disc
+    return ["".join(row) for row in rows]
+
+
+def board_after(moves):
+    """Rows from the top as strings of '.', 'R', 'Y'. Red opens and the players alternate; a
+    full column is refused and the same player moves again."""
+    board = ["." * COLUMNS] * ROWS
+    player = "R"
+    for move in moves:
+        after = drop(board, int(move), player)
+        if after != board:
+            board, player = after, ("Y" if player == "R" else "R")
+    return board
+
+
+EMPTY_BOARD = board_after("")
+
+
+def has_line(board):
+    for y in range(ROWS):
+        for x in range(COLUMNS):
+            owner = board[y][x]
+            if owner == ".":
+                continue
+            for dx, dy in ((1, 0), (0, 1), (1, 1), (1, -1)):
+                cells = [(x + i * dx, y + i * dy) for i in range(4)]
+                if all(0 <= cx < COLUMNS and 0 <= cy < ROWS and board[cy][cx] == owner
+                       for cx, cy in cells):
+                    return True
+    return False
+
+
+def show(board):
+    return "\n    " + "\n    ".join(board)
+
+
+# --- Screenshots ------------------------------------------------------------------------
+
+
+class Image:
+    def __init__(self, width, height, pixels):
+        self.width = width
+        self.height = height
+        self.pixels = pixels
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    @staticmethod
+    def from_ppm(data):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        if not match or int(match.group(3)) != 255:
+            raise Failure("import did not return an 8-bit PPM image")
+        width, height = int(match.group(1)), int(match.group(2))
+        pixels = data[match.end():match.end() + 3 * width * height]
+        if len(pixels) != 3 * width * height:
+            raise Failure("truncated screenshot")
+        return Image(width, height, pixels)
+
+
+# --- The session: X server, game process, and the person at the keyboard ------------------
+
+
+class Session:
+    def __init__(self, game_path):
+        self.game_path = game_path
+        self.xvfb = None
+        self.game = None
+        self.env = None
+        self.moves = ""  # the columns played in the current game
+        self.launched = None
+        self.runtime_dir = tempfile.TemporaryDirectory(prefix="tobrella-e2e-")
+
+    def __enter__(self):
+        self.start_xvfb()
+        return self
+
+    def __exit__(self, *exc):
+        for process in (self.game, self.xvfb):
+            stop(process)
+        self.runtime_dir.cleanup()
+        return False
+
+    def start_xvfb(self):
+        # A display number nobody uses, in this file system or in the abstract socket namespace
+        # that other containers on the machine may share; -displayfd reports when it is ready.
+        first = 100 + os.getpid() % 800
+        for number in [first + i for i in range(50)]:
+            if display_in_use(number):
+                continue
+            read_end, write_end = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-nolisten", "tcp",
+                 "-noreset", "-screen", "0", f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True)
+            os.close(write_end)
+            try:
+                reported = read_line(read_end, TIMEOUT_SECONDS)
+            finally:
+                os.close(read_end)
+            if reported == str(number):
+                break
+            stop(self.xvfb)  # lost a race for the number: try the next one
+        else:
+            raise Failure("found no free display for Xvfb")
+        self.env = dict(os.environ)
+        for variable in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                         "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_STYLE_OVERRIDE"):
+            self.env.pop(variable, None)
+        self.env.update(DISPLAY=f":{number}", QT_QPA_PLATFORM="xcb",
+                        QT_ENABLE_HIGHDPI_SCALING="0")
+        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
+        log(f"Xvfb on :{number}")
+
+    # Tools.
+
+    def tool(self, *args, check=True):
+        result = subprocess.run(args, env=self.env, capture_output=True,
+                                timeout=TOOL_TIMEOUT_SECONDS)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed: {result.stderr.decode().strip()}")
+        return result.stdout
+
+    def windows(self):
+        """The game's mapped top-level windows: {id: (title, x, y, width, height)}."""
+        found = self.tool("xdotool", "search", "--onlyvisible", "--classname", "^tobrella$",
+                          check=False).split()
+        ids = {int(w) for w in found}
+        if not ids:
+            return {}
+        tree = self.tool("xwininfo", "-root", "-children").decode(errors="replace")
+        result = {}
+        pattern = re.compile(r'^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*?'
+                             r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s")
+        for line in tree.splitlines():
+            match = pattern.match(line)
+            if match and int(match.group(1), 16) in ids:
+                width, height, x, y = (int(match.group(i)) for i in range(3, 7))
+                result[int(match.group(1), 16)] = (match.group(2) or "", x, y, width, height)
+        return result
+
+    def window_titled(self, title):
+        for window, (name, *_rest) in self.windows().items():
+            if name == title:
+                return window
+        return None
+
+    def title_of(self, window):
+        return self.tool("xdotool", "getwindowname", str(window)).decode().rstrip("\n")
+
+    def geometry(self, window):
+        """Absolute (x, y, width, height) of a window."""
+        info = self.tool("xwininfo", "-id", str(window)).decode()
+
+        def field(name):
+            return int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height"))
+
+    def is_frameless(self, window):
+        props = self.tool("xprop", "-id", str(window), "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
+                          check=False).decode()
+        motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (\d+), (\d+), (\d+)", props)
+        no_decorations = bool(motif) and (int(motif.group(1)) & 2) and int(motif.group(3)) == 0
+        return bool(no_decorations) or "_NET_WM_WINDOW_TYPE_SPLASH" in props
+
+    def screenshot(self, window):
+        return Image.from_ppm(self.tool("import", "-window", str(window), "-depth", "8", "ppm:-"))
+
+    # The person.
+
+    def click(self, x, y, button=1):
+        self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def press(self, window, key):
+        self.tool("xdotool", "windowfocus", str(window))
+        self.tool("xdotool", "key", "--clearmodifiers", key)
+
+    def message_box(self, title):
+        """Waits for the message box with this title and moves it off the board (the screen's
+        far quarter), so that the board behind it can be read."""
+        box = wait_until(lambda: self.window_titled(title), f'the "{title}" box')
+        aside = (SCREEN_SIZE[0] // 2, SCREEN_SIZE[1] // 2)
+        self.tool("xdotool", "windowmove", str(box), str(aside[0]), str(aside[1]))
+        wait_until(lambda: self.geometry(box)[:2] == aside, f'the "{title}" box to move')
+        return box
+
+    def answer(self, title, key):
+        """Waits for the message box with this title and answers it from the keyboard."""
+        box = self.message_box(title)
+        log(f'"{title}" box: {key}')
+        self.press(box, key)
+        wait_until(lambda: box not in self.windows(), f'the "{title}" box to close')
+
+    # The game.
+
+    def launch(self):
+        self.launched = time.monotonic()
+        self.game = subprocess.Popen([self.game_path], env=self.env, start_new_session=True)
+        log(f"started {self.game_path} (pid {self.game.pid})")
+
+    def first_window(self):
+        """Waits for the splash or the opponent question, whichever the program shows first:
+        ('splash', id) or ('opponent', id)."""
+
+        def seen():
+            self.expect_running()
+            for window, (name, _x, _y, width, height) in self.windows().items():
+                if name == OPPONENT:
+                    return ("opponent", window)
+                if looks_like_splash(width, height) and self.is_frameless(window):
+                    return ("splash", window)
+            return None
+
+        return wait_until(seen, "the splash window or the opponent question")
+
+    def start_game(self, computer):
+        """Launches the game and answers the opponent question; returns the board window."""
+        self.launch()
+        kind, window = self.first_window()
+        if kind == "splash":
+            log("splash shown: a key hands over")
+            self.press(window, "space")
+        self.answer(OPPONENT, "Return" if computer else "Escape")
+        board = self.board_window()
+        self.expect_new_game(board)
+        return board
+
+    def expect_new_game(self, board):
+        self.expect_caption(board, RED_TO_MOVE)
+        self.expect_board(board, EMPTY_BOARD)
+        self.moves = ""
+
+    def board_window(self):
+        def find():
+            for window, (name, *_rest) in self.windows().items():
+                if name in (RED_TO_MOVE, YELLOW_TO_MOVE):
+                    return window
+            return None
+
+        return wait_until(find, "the board window")
+
+    def expect_running(self):
+        if self.game.poll() is not None:
+            raise Failure(f"the game ended early with status {self.game.returncode}")
+
+    def expect_exit_status_0(self):
+        wait_until(lambda: self.game.poll() is not None, "the game to end")
+        if self.game.returncode != 0:
+            raise Failure(f"the game ended with status {self.game.returncode}, not 0")
+        log("the game ended with status 0")
+
+    def expect_caption(self, window, caption):
+        wait_until(lambda: self.title_of(window) == caption, f'the caption "{caption}"')
+
+    # Reading the board.
+
+    def client_area(self, window, image):
+        """(top, width, height) of the board's client area inside the window: everything
+        below the menu bar, found as the first row of background at the left edge."""
+        for y in range(image.height):
+            if image.rgb(1, y) == BACKGROUND:
+                return y, image.width, image.height - y
+        raise Failure("no board background in the window")
+
+    def cell_centre(self, client, column, row):
+        top, width, height = client
+        return ((2 * column + 1) * width // (2 * COLUMNS),
+                top + (2 * row + 1) * height // (2 * ROWS))
+
+    def read_board(self, window):
+        image = self.screenshot(window)
+        client = self.client_area(window, image)
+        board = []
+        for row in range(ROWS):
+            line = ""
+            for column in range(COLUMNS):
+                line += DISC_COLOURS.get(image.rgb(*self.cell_centre(client, column, row)), "?")
+            board.append(line)
+        return board, image, client
+
+    def expect_board(self, window, expected, what=None):
+        seen = {}
+
+        def matches():
+            seen["board"] = self.read_board(window)[0]
+            return seen["board"] == expected
+
+        try:
+            wait_until(matches, what or "the board")
+        except Failure as failure:
+            raise Failure(f"{failure}; expected{show(expected)}\n  seen{show(seen.get('board', []))}")
+
+    def wait_for_board(self, window, condition, what):
+        """The board as soon as condition(board) holds."""
+
+        def board_if_ready():
+            board = self.read_board(window)[0]
+            return board if condition(board) else None
+
+        return wait_until(board_if_ready, what)
+
+    def click_column(self, window, column, row=0, button=1):
+        image = self.screenshot(window)
+        client = self.client_area(window, image)
+        x, y = self.cell_centre(client, column, row)
+        left, top, _w, _h = self.geometry(window)
+        self.click(left + x, top + y, button)
+
+    def play(self, window, moves, buttons=(1,)):
+        """Clicks the columns in turn, each time waiting for the turn to pass, as two people
+        sharing the mouse would. Returns the board the game's moves so far give."""
+        for index, move in enumerate(moves):
+            before = self.title_of(window)
+            after = YELLOW_TO_MOVE if before == RED_TO_MOVE else RED_TO_MOVE
+            self.click_column(window, int(move), row=index % ROWS,
+                              button=buttons[index % len(buttons)])
+            self.expect_caption(window, after)
+            self.moves += move
+        board = board_after(self.moves)
+        self.expect_board(window, board)
+        return board
+
+    def menu_item(self, window, which):
+        """Clicks the first ("New game") or last ("Exit") item of the menu bar, found by the
+        text pixels above the board."""
+        image = self.screenshot(window)
+        top, _w, _h = self.client_area(window, image)
+        text_columns = [x for x in range(image.width) for y in range(top)
+                        if sum(image.rgb(x, y)) < 200]
+        if not text_columns:
+            raise Failure("no menu bar text above the board")
+        x = min(text_columns) + 4 if which == "first" else max(text_columns) - 4
+        left, win_top, _w, _h = self.geometry(window)
+        log(f"menu bar: clicking the {which} item at x={x}")
+        self.click(left + x, win_top + top // 2)
+
+
+def read_line(fd, timeout):
+    """The first line written to fd; it may arrive in pieces, and the writer fails if the pipe
+    closes before the newline."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while not data.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(fd, 64) if ready else b""
+        if not chunk:
+            break
+        data += chunk
+    return data.decode().strip()
+
+
+def display_in_use(number):
+    if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        return True
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(f"\0/tmp/.X11-unix/X{number}")
+            return True
+        except OSError:
+            return False
+
+
+def looks_like_splash(width, height):
+    return (abs(width - SPLASH_SIZE[0]) <= SPLASH_SIZE_SLACK
+            and abs(height - SPLASH_SIZE[1]) <= SPLASH_SIZE_SLACK)
+
+
+def stop(process):
+    if process is None or process.poll() is not None:
+        return
+    for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            return
+        try:
+            process.wait(timeout=grace)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+
+
+# --- Scenarios ----------------------------------------------------------------------------
+
+# Red fills column 0 from the bottom while yellow stacks in column 1: red wins vertically.
+RED_WINS = "0101010"
+
+
+def win_then(session, answer):
+    board = session.start_game(computer=False)
+    session.play(board, RED_WINS[:-1])
+    session.click_column(board, int(RED_WINS[-1]))
+    session.message_box(MESSAGE)
+    # The message names the winner before the turn passes.
+    if session.title_of(board) != RED_TO_MOVE:
+        raise Failure("the caption changed before the winner message was answered")
+    session.expect_board(board, board_after(RED_WINS), "the winning line on the board")
+    session.answer(MESSAGE, "Return")
+    session.message_box(GAME_OVER)
+    session.expect_board(board, board_after(RED_WINS), "the board behind the question")
+    session.answer(GAME_OVER, answer)
+    return board
+
+
+def scenario_win_then_new_game(session):
+    board = win_then(session, "Return")
+    # Yes: the board clears behind the new opponent question, and player 1 opens the new game.
+    session.message_box(OPPONENT)
+    session.expect_board(board, EMPTY_BOARD, "the cleared board")
+    session.answer(OPPONENT, "Escape")
+    session.expect_new_game(board)
+    session.play(board, "3")
+
+
+def scenario_win_then_quit(session):
+    win_then(session, "Escape")
+    session.expect_exit_status_0()
+
+
+def scenario_computer_opponent(session):
+    board = session.start_game(computer=True)
+    position = EMPTY_BOARD
+    # Three replies cannot make four yellow discs, and three red ones cannot win either.
+    for column, button in ((2, 1), (3, 3), (2, 1)):
+        session.click_column(board, column, button=button)
+        with_red = drop(position, column, "R")
+        yellow = "".join(position).count("Y")
+        cells = session.wait_for_board(board, lambda cells: "".join(cells).count("Y") > yellow,
+                                       f"the computer's reply to column {column}")
+        session.expect_caption(board, RED_TO_MOVE)
+        replies = [c for c in range(COLUMNS) if drop(with_red, c, "Y") == cells]
+        if len(replies) != 1:
+            raise Failure(f"not one red disc in column {column} and one yellow reply:"
+                          f"{show(position)}\n  became{show(cells)}")
+        position = cells
+
+
+def scenario_full_column(session):
+    board = session.start_game(computer=False)
+    position = session.play(board, "0" * ROWS)
+    # The refused disc leaves everything as it was, so the next disc is still red.
+    session.click_column(board, 0, row=3)
+    session.click_column(board, 1)
+    cells = session.wait_for_board(board, lambda cells: cells[ROWS - 1][1] != ".",
+                                   "a disc in column 1")
+    expected = drop(position, 1, "R")
+    if cells != expected:
+        raise Failure(f"a full column passed the turn: expected{show(expected)}\n  "
+                      f"seen{show(cells)}")
+    session.expect_caption(board, YELLOW_TO_MOVE)
+
+
+# Two people fill the board without ever making four in a row.
+DRAW = "2000000001111111122222223333333364444444455555555666666677777777"
+
+
+def scenario_draw(session):
+    final = board_after(DRAW)
+    if has_line(final) or "." in "".join(final):
+        raise Failure("the draw fixture is not a full board without a line")
+    board = session.start_game(computer=False)
+    # Every mouse button plays; the caption passing each time shows no message interrupted.
+    session.play(board, DRAW[:-1], buttons=(1, 3, 2))
+    session.click_column(board, int(DRAW[-1]))
+    session.message_box(MESSAGE)
+    session.expect_board(board, final, "the full board")
+    session.answer(MESSAGE, "Return")
+    session.answer(GAME_OVER, "Escape")
+    session.expect_exit_status_0()
+
+
+def scenario_resize(session):
+    board = session.start_game(computer=False)
+    position = session.play(board, "0123321")
+    for name, (width, height) in (("wide", (1800, 300)), ("tall", (300, 1500)),
+                                  ("huge", (3000, 3000))):
+        log(f"resizing to {width} x {height} ({name})")
+        session.tool("xdotool", "windowsize", str(board), str(width), str(height))
+        wait_until(lambda: session.geometry(board)[2:] == (width, height),
+                   f"the {name} window size")
+        session.expect_board(board, position, f"the discs kept in the {name} window")
+        # Discs stay circles: in a long thin cell the ends beyond the circle are background.
+        _cells, image, client = session.read_board(board)
+        top, client_width, client_height = client
+        cell_w, cell_h = client_width / COLUMNS, client_height / ROWS
+        x, y = session.cell_centre(client, 0, ROWS - 1)
+        if cell_w > 2 * cell_h:
+            end = (int(x - cell_w / 2 + 3), y)
+        elif cell_h > 2 * cell_w:
+            end = (x, int(y - cell_h / 2 + 3))
+        else:
+            continue
+        if image.rgb(*end) != BACKGROUND:
+            raise Failure(f"the disc fills its {name} cell instead of staying a circle")
+    session.play(board, "7")
+
+
+def scenario_new_game_menu(session):
+    board = session.start_game(computer=False)
+    session.play(board, "0123")
+    session.menu_item(board, "first")
+    session.message_box(OPPONENT)
+    session.expect_board(board, EMPTY_BOARD, "the board cleared behind the opponent question")
+    session.answer(OPPONENT, "Escape")
+    session.expect_new_game(board)
+    session.play(board, "5")
+
+
+def scenario_exit_menu(session):
+    board = session.start_game(computer=False)
+    session.play(board, "44")
+    session.menu_item(board, "last")
+    session.expect_exit_status_0()
+
+
+def splash_first(session):
+    session.launch()
+    kind, window = session.first_window()
+    if kind != "splash":
+        session.answer(OPPONENT, "Escape")
+        raise Skip("the program shows no splash window: the board window came first")
+    _name, x, y, width, height = session.windows()[window]
+    log(f"splash {width} x {height} at {x}, {y}")
+    centre_x, centre_y = x + width // 2, y + height // 2
+    if abs(centre_x - SCREEN_SIZE[0] // 2) > 2 or abs(centre_y - SCREEN_SIZE[1] // 2) > 2:
+        raise Failure(f"the splash is not centred on the screen (centre {centre_x}, {centre_y})")
+    return window
+
+
+def hand_over(session, splash):
+    """The opponent question comes while the splash is still up; once it is answered the board
+    window shows and the splash goes. Returns the seconds from launch to the question."""
+    wait_until(lambda: session.window_titled(OPPONENT), "the opponent question")
+    asked = time.monotonic() - session.launched
+    log(f"the opponent question came {asked:.2f} s after launch")
+    if splash not in session.windows():
+        raise Failure("the splash closed before the opponent question was answered")
+    session.answer(OPPONENT, "Escape")
+    board = session.board_window()
+    session.expect_new_game(board)
+    wait_until(lambda: splash not in session.windows(), "the splash to close")
+    return asked
+
+
+def scenario_splash_timer(session):
+    splash = splash_first(session)
+    # Keys that produce no character and a click on the margin outside the frame do nothing,
+    # so only the timer hands over: never sooner than its interval after launch.
+    session.press(splash, "Left")
+    session.press(splash, "shift")
+    x, y, _w, _h = session.geometry(splash)
+    session.click(x + 3, y + 2)
+    asked = hand_over(session, splash)
+    if asked < SPLASH_TIMER_SECONDS:
+        raise Failure(f"the splash gave way after {asked:.2f} s, before its timer")
+
+
+def scenario_splash_key(session):
+    splash = splash_first(session)
+    session.press(splash, "a")
+    # The timer cannot hand over before its interval has passed since launch.
+    asked = hand_over(session, splash)
+    if asked >= SPLASH_TIMER_SECONDS:
+        raise Failure(f"the question came {asked:.2f} s after launch: the key did nothing")
+
+
+SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
+             if name.startswith("scenario_")}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(SCENARIOS)}}}")
+        return 2
+    # CTest ends a test that runs too long with SIGTERM: clean up on the way out all the same.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    try:
+        with Session(sys.argv[1]) as session:
+            SCENARIOS[sys.argv[2]](session)
+    except Skip as skip:
+        print(f"SKIPPED: {skip}", flush=True)
+        return SKIPPED
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}", flush=True)
+        return 1
+    print("PASSED", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,91 @@
+// Sharp on every screen: the layout at 120 DPI (12 twips per pixel) and the drawing at a device
+// pixel ratio of 2. CTest also runs the pixel-ratio cases with QT_SCALE_FACTOR=2.
+
+#include "tests/board_window/Form1Fixture.h"
+
+#include <QPainter>
+
+namespace tobrella::testing {
+namespace {
+
+using platform::MsgBoxResult;
+
+TEST(At120DpiTest, TheWindowKeepsItsSizeInTwipsAndClicksFindTheirColumns) {
+    FakeServices fakes;
+    fakes.screen.twipsPerPixelX = 12;
+    fakes.screen.twipsPerPixelY = 12;
+    fakes.messageBoxes.answers = {MsgBoxResult::No};
+    Form1 form(fakes.services());
+    form.show();
+
+    EXPECT_EQ(form.ClientArea().size(), QSize(690, 581)); // 8280 x 6975 twips
+    EXPECT_EQ(form.Rules().CellWidth, 1035);
+    EXPECT_EQ(form.Shape1()[63].left, 7245);
+    EXPECT_EQ(form.Shape1()[63].top, 6104); // 6972 / 8 = 871.5 rounds to the even 872
+    const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[63]);
+    EXPECT_DOUBLE_EQ(circle.width(), 872.0 / 12);
+    EXPECT_DOUBLE_EQ(circle.center().x(), (7245 + 1035 / 2.0) / 12);
+
+    // Pixel 86 starts at 1032 twips, inside column 0; pixel 87 at 1044, in column 1.
+    const std::pair<int, std::int16_t> clicks[] = {{0, 0}, {86, 0}, {87, 1}, {689, 7}};
+    for (const auto& [pixel, column] : clicks) {
+        QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(pixel, 10));
+        EXPECT_EQ(form.Rules().LastColumn, column) << "pixel " << pixel;
+    }
+}
+
+// The view drawn at the pixel ratio of the screen it is on, and into an image at ratio 2
+// whatever the screen.
+class PixelRatioTest : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Open(MsgBoxResult::No);
+        ClickColumns("3001122"); // red and yellow in the three columns on the left, red in 3
+    }
+
+    QImage RenderedAt(double ratio) {
+        QImage image(form.ClientArea().size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        form.ClientArea().render(&image);
+        return image;
+    }
+
+    // The colour at a point given in the view's own (logical) pixels.
+    static QColor At(const QImage& image, QPointF logical) {
+        return image.pixelColor((logical * image.devicePixelRatio()).toPoint());
+    }
+
+    void ExpectBoard(const QImage& image) {
+        const double ratio = image.devicePixelRatio();
+        EXPECT_EQ(image.size(), form.ClientArea().size() * ratio);
+        auto circle = [&](int x, int y) {
+            return form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]);
+        };
+        EXPECT_EQ(At(image, circle(3, 7).center()), QColor(255, 0, 0));
+        EXPECT_EQ(At(image, circle(0, 7).center()), QColor(255, 255, 0));
+        EXPECT_EQ(At(image, circle(0, 6).center()), QColor(255, 0, 0));
+        EXPECT_EQ(At(image, circle(7, 0).center()), QColor(255, 255, 255));
+        EXPECT_EQ(At(image, QPointF(0.25, 0.25)), QColor(0, 0, 192)) << "between the discs";
+        // The outline is one device pixel: two device pixels inside the circle is the fill.
+        const QRectF red = circle(3, 7);
+        const QPointF inside(red.left() + 2.5 / ratio, red.center().y());
+        EXPECT_EQ(At(image, inside), QColor(255, 0, 0));
+    }
+};
+
+TEST_F(PixelRatioTest, AGrabHasTheScreensPixelRatioAndTheDiscsInPlace) {
+    const double ratio = form.ClientArea().devicePixelRatioF();
+    if (qgetenv("QT_SCALE_FACTOR") == "2") {
+        EXPECT_EQ(ratio, 2.0);
+    }
+    const QPixmap grab = form.ClientArea().grab();
+    EXPECT_EQ(grab.devicePixelRatio(), ratio);
+    ExpectBoard(grab.toImage());
+}
+
+TEST_F(PixelRatioTest, RenderingAtRatioTwoDrawsEveryDiscAtFullResolution) {
+    ExpectBoard(RenderedAt(2));
+}
+
+} // namespace
+} // namespace tobrella::testing

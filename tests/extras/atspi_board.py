@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
+
+Starts its own X server (Xvfb) and session bus (dbus-run-session), runs the game with Qt's
+accessibility bridge switched on, answers the opponent question through the tree, plays a
+short game with the keyboard and checks what the tree says on the way: the board's 64 cell
+names, the caption and its change notices, and the message boxes' texts.
+
+Usage: atspi_board.py PROGRAM. Exits 77 (skipped) only when the accessibility bus cannot be
+started.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+SKIPPED = 77
+INNER = "TOBRELLA_ATSPI_INNER"
+STEP_TIMEOUT = 20  # seconds for any one thing to appear; a splash window may come first
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    if os.environ.get(INNER):
+        sys.exit(check_game(program))
+    sys.exit(run_inside_xvfb_and_bus(program))
+
+
+def run_inside_xvfb_and_bus(program):
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as displays:
+            display = displays.readline().strip()  # Xvfb writes it once it accepts clients
+        if not display:
+            print("Xvfb did not start")
+            return 1
+        env = dict(os.environ, DISPLAY=":" + display, **{INNER: "1"})
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        inner = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program],
+                               env=env, timeout=180)
+        return inner.returncode
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+
+
+def accessibility_bus_starts():
+    from gi.repository import Gio, GLib
+    try:
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE,
+                                15000, None)
+        return bool(address.unpack()[0])
+    except GLib.Error as error:
+        print("the accessibility bus does not start:", error.message)
+        return False
+
+
+class Failed(Exception):
+    pass
+
+
+def check_game(program):
+    if not accessibility_bus_starts():
+        return SKIPPED
+    import pyatspi
+    from gi.repository import GLib
+
+    # The caption each name-change notice of the board window leads a screen reader to read.
+    names_announced = []
+
+    def on_name_change(event):
+        if event.source.getRoleName() == "frame":
+            names_announced.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_name_change,
+                                           "object:property-change:accessible-name")
+
+    def pump():
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def wait_for(what, find):
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while time.monotonic() < deadline:
+            pump()
+            try:
+                found = find()
+            except Exception:  # the tree changes under us while windows come and go
+                found = None
+            if found:
+                return found
+            time.sleep(0.05)
+        raise Failed("timed out waiting for " + what)
+
+    def game_app():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "Tobrella":
+                return app
+        return None
+
+    def window(role, name):
+        app = game_app()
+        if app is None:
+            return None
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child.getRoleName() == role and (name is None or child.name == name):
+                return child
+        return None
+
+    def find(root, predicate):
+        return pyatspi.findDescendant(root, predicate)
+
+    def answer(title, prompt, button):
+        box = wait_for('"%s" box' % title, lambda: window("alert", title))
+        if not find(box, lambda a: a.getRoleName() == "label" and a.name == prompt):
+            raise Failed('"%s" box without the text "%s"' % (title, prompt))
+        push = find(box, lambda a: a.getRoleName() == "push button" and a.name == button)
+        push.queryAction().doAction(0)
+
+    def press(key):
+        subprocess.run(["xdotool", "key", key], check=True)
+
+    game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    try:
+        answer("Opponent", "Do you want the computer to be player2 (yellow)?", "No")
+        board_window = wait_for("the board window",
+                                lambda: window("frame", "Next move player 1 (Red)"))
+        # The caption set while the window loaded is not a change the players see.
+        pump()
+        names_announced.clear()
+        board = find(board_window, lambda a: a.getRoleName() == "table")
+        if board is None or board.childCount != 64:
+            raise Failed("no table of 64 cells in the board window")
+        expected = ["Column %d, row %d: empty" % (x + 1, y + 1)
+                    for y in range(8) for x in range(8)]
+        names = [board.getChildAtIndex(i).name for i in range(64)]
+        if names != expected:
+            raise Failed("cell names: %s" % names)
+        table = board.queryTable()
+        if (table.nRows, table.nColumns) != (8, 8):
+            raise Failed("table of %d x %d" % (table.nRows, table.nColumns))
+
+        # Keys go to the focused board: 3 drops red into column 3, then yellow on top of it.
+        wid = subprocess.run(["xdotool", "search", "--name", "^Next move player"],
+                             capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+        press("3")
+        wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name ==
+                 "Column 3, row 8: red")
+        wait_for("the caption naming yellow",
+                 lambda: "Next move player 2 (Yellow)" in names_announced)
+        if board_window.name != "Next move player 2 (Yellow)":
+            raise Failed("caption reads " + board_window.name)
+        press("3")
+        wait_for("yellow in column 3", lambda: table.getAccessibleAt(6, 2).name ==
+                 "Column 3, row 7: yellow")
+        wait_for("the caption naming red again", lambda: len(names_announced) >= 2)
+        pump()
+        if names_announced != ["Next move player 2 (Yellow)", "Next move player 1 (Red)"]:
+            raise Failed("one notice per caption change expected")
+
+        # Red completes four in column 1; the winner message and the question are readable.
+        for key in ["1", "2", "1", "2", "1", "2", "1"]:
+            press(key)
+        answer("Tobrella", "Player 1 Won!!!", "OK")
+        answer("Game over", "New game?", "No")
+        game.wait(timeout=STEP_TIMEOUT)
+        return 0
+    except Failed as failure:
+        print("FAILED:", failure, names_announced)
+        return 1
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+
+
+if __name__ == "__main__":
+    main()
