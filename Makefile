@@ -26,6 +26,12 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Release build with the benchmarks, then every measurement and one summary table.
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOBRELLA_BENCH=ON -DTOBRELLA_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	python3 bench/run_bench.py --build-dir $(BENCH_DIR)
+
 # A Release build without the tests, packed by CPack into $(PACKAGE_DIR)/tobrella_<version>_<arch>.deb.
 package: deps
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DTOBRELLA_TESTS=OFF

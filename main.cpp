@@ -21,13 +21,15 @@ int main(int argc, char* argv[]) {
     tobrella::platform::QtPlatform platform;
     // The board window is created on first use: the splash shows it when it gives way.
     std::optional<tobrella::Form1> form1;
-    tobrella::frmSplash splash(platform.services(), [&] {
+    // Deleted once it has closed: its picture, window and backing store are not needed again.
+    auto* splash = new tobrella::frmSplash(platform.services(), [&] {
         if (!form1) {
             form1.emplace(platform.services());
             form1->setWindowIcon(icon);
         }
         form1->show();
     });
-    splash.show();
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
     return QApplication::exec();
 }

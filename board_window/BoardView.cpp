@@ -4,9 +4,11 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tobrella {
 
@@ -72,19 +74,52 @@ QRectF BoardView::CircleOf(const Disc& disc) const {
     return circle;
 }
 
-void BoardView::paintEvent(QPaintEvent*) {
-    repaintScheduled_ = false;
-    QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+const QPixmap& BoardView::Sprite(Colour colour, double diameter, qreal ratio) {
+    if (diameter != spriteDiameter_ || ratio != spritePixelRatio_) {
+        sprites_.clear();
+        spriteDiameter_ = diameter;
+        spritePixelRatio_ = ratio;
+    }
+    for (const DiscSprite& sprite : sprites_) {
+        if (sprite.colour == colour) {
+            return sprite.pixmap;
+        }
+    }
+    const int side = static_cast<int>(std::ceil(diameter * ratio));
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen outline(kOutline);
     outline.setCosmetic(true);
     painter.setPen(outline);
+    painter.setBrush(ToQColor(colour));
     // Half the outline's width inside the box keeps neighbouring circles apart.
     constexpr double kInset = 0.5;
+    painter.drawEllipse(
+        QRectF(0, 0, diameter, diameter).adjusted(kInset, kInset, -kInset, -kInset));
+    painter.end();
+    sprites_.push_back({colour, pixmap});
+    return sprites_.back().pixmap;
+}
+
+void BoardView::paintEvent(QPaintEvent*) {
+    repaintScheduled_ = false;
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    painter.setRenderHint(QPainter::Antialiasing); // for the rings; sprites sit on whole pixels
+    // The device painted on, which is not the screen's when the view is rendered elsewhere.
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
     for (const Disc& disc : discs_) {
-        painter.setBrush(ToQColor(disc.fillColour));
-        painter.drawEllipse(CircleOf(disc).adjusted(kInset, kInset, -kInset, -kInset));
+        const QRectF circle = CircleOf(disc);
+        if (circle.isEmpty()) {
+            continue;
+        }
+        // On whole device pixels, so that the sprite is copied, not resampled.
+        const QPointF topLeft(std::round(circle.left() * ratio) / ratio,
+                              std::round(circle.top() * ratio) / ratio);
+        painter.drawPixmap(topLeft, Sprite(disc.fillColour, circle.width(), ratio));
     }
 
     const DiscMarks marks = Marks();

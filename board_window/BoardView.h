@@ -6,6 +6,7 @@
 #include "board_window/Disc.h"
 #include "platform/Services.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -49,10 +50,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A disc of this colour at this size and device pixel ratio, rendered once.
+    const QPixmap& Sprite(Colour colour, double diameter, qreal ratio);
+
     const DiscArray& discs_;
     const platform::Screen& screen_;
     std::function<DiscMarks()> marksSource_;
     bool repaintScheduled_ = false;
+
+    // Filling and stroking 64 antialiased circles as paths took most of a click; all discs
+    // share one size, so each colour is rendered once per size and device pixel ratio.
+    struct DiscSprite {
+        Colour colour;
+        QPixmap pixmap;
+    };
+    std::vector<DiscSprite> sprites_;
+    double spriteDiameter_ = 0;
+    qreal spritePixelRatio_ = 0;
 };
 
 } // namespace tobrella

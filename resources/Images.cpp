@@ -3,9 +3,12 @@
 namespace tobrella::resources {
 
 QIcon ApplicationIcon() {
+    // The window manager gets every size on every window, so only the small ones are here;
+    // larger sizes come from the icon theme through the desktop entry. With their sizes given,
+    // the images are decoded only when first drawn.
     QIcon icon;
-    for (const char* file : {":/tobrella-16.png", ":/tobrella-32.png", ":/tobrella-256.png"}) {
-        icon.addFile(file);
+    for (const int size : {16, 32}) {
+        icon.addFile(QStringLiteral(":/tobrella-%1.png").arg(size), QSize(size, size));
     }
     return icon;
 }

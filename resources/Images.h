@@ -8,7 +8,7 @@ namespace tobrella::resources {
 // Resource path of the splash picture, 562 x 740 pixels.
 inline constexpr const char* kSplashPicture = ":/splash.jpg";
 
-// The icon of the board window and of the application: 16, 32 and 256 pixels.
+// The icon of the board window and of the application: 16 and 32 pixels.
 QIcon ApplicationIcon();
 
 } // namespace tobrella::resources

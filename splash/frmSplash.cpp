@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -40,6 +41,9 @@ QFont DesignFont(const QStringList& families, int points, bool italic) {
     font.setPointSize(points);
     font.setBold(true);
     font.setItalic(italic);
+    // The design texts are plain Latin that every candidate face covers: without merging, no
+    // fallback list of faces is worked out for the font, a costly fontconfig sort at start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
@@ -69,6 +73,18 @@ void FitToWidth(QLabel& label) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     label.setFont(font);
+}
+
+// The picture decoded straight at the size the label stretches it to: the decoder shrinks it
+// as it goes, which is cheaper than decoding all of it and shrinking it at the first paint,
+// and keeps no full-size copy (a pixmap loaded from a file would stay in the pixmap cache).
+QPixmap PictureToFit(const QLabel& label, const char* file) {
+    const qreal ratio = label.devicePixelRatioF();
+    QImageReader reader(file);
+    reader.setScaledSize(label.size() * ratio);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 // Clicks on a control stay with it instead of reaching the frame underneath.
@@ -111,7 +127,7 @@ frmSplash::frmSplash(const platform::Services& services, std::function<void()> s
 
     imgLogo_->setGeometry(ToPixels(240, 360, 1815, 2385));
     imgLogo_->setScaledContents(true);
-    imgLogo_->setPixmap(QPixmap(resources::kSplashPicture));
+    imgLogo_->setPixmap(PictureToFit(*imgLogo_, resources::kSplashPicture));
 
     lblCompanyProduct_->setFont(DesignFont(kScriptFaces, 18, true));
     lblCompanyProduct_->setGeometry(ToPixels(2520, 720, 2790, 420));

@@ -86,6 +86,25 @@ TEST_F(LayoutBoardTest, EveryResizeLaysTheGridOutAgainAndKeepsTheColours) {
     EXPECT_DOUBLE_EQ(circle.center().x(), 2250.0 / 15 / 2);
 }
 
+TEST_F(LayoutBoardTest, AfterAResizeTheDiscsArePaintedAtTheirNewSize) {
+    ClickColumns("0");
+    const auto inside = [&](const QImage& board, double towardsEdge) {
+        // A point on the circle's horizontal diameter, `towardsEdge` of the radius from the
+        // centre to the right.
+        const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[DiscIndex(0, 7)]);
+        const QPointF point = circle.center() + QPointF(towardsEdge * circle.width() / 2, 0);
+        return board.pixelColor(point.toPoint());
+    };
+    EXPECT_EQ(inside(form.ClientArea().grab().toImage(), 0.8), QColor(255, 0, 0));
+
+    form.resize(1104, 930 + form.menuBar()->height());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.ClientArea().size(), QSize(1104, 930));
+    const QImage larger = form.ClientArea().grab().toImage();
+    EXPECT_EQ(inside(larger, 0.8), QColor(255, 0, 0)) << "beyond the old, smaller circle";
+    EXPECT_EQ(inside(larger, 1.1), QColor(0, 0, 192));
+}
+
 TEST_F(LayoutBoardTest, AZeroSizeClientAreaPutsEveryDiscInTheCorner) {
     form.ClientArea().resize(0, 0);
     ExpectGrid(0, 0);

@@ -2,11 +2,13 @@
 // opponent question is answered by the fake message boxes.
 
 #include "board_window/Form1.h"
+#include "resources/Images.h"
 #include "splash/frmSplash.h"
 #include "tests/support/FakeServices.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -196,8 +198,10 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
     EXPECT_EQ(version.pointSize(), 12);
     EXPECT_TRUE(version.bold());
 
+    EXPECT_EQ(QImageReader(resources::kSplashPicture).size(), QSize(562, 740));
+    // Decoded at the size it is shown at, in device pixels.
     const QPixmap picture = splash.imgLogo().pixmap();
-    EXPECT_EQ(picture.size(), QSize(562, 740));
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), splash.imgLogo().size());
     EXPECT_TRUE(splash.imgLogo().hasScaledContents());
 }
 
