@@ -34,6 +34,19 @@ struct OpenBoard {
     }
 };
 
+// A board window with the client size the benchmark's two arguments ask for, or null (and the
+// benchmark marked as failed) when the platform would not give that size.
+std::unique_ptr<OpenBoard> OpenSizedBoard(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    auto open = std::make_unique<OpenBoard>(width, height);
+    if (!open->HasClientSize(width, height)) {
+        state.SkipWithError("the window did not take the client size");
+        return nullptr;
+    }
+    return open;
+}
+
 struct BoardCase {
     const Picture* picture;
     Player winner;
@@ -102,14 +115,11 @@ std::int16_t NextOpenColumn(const Module1& rules, std::int16_t after) {
 }
 
 void ClickAgainstComputer(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    OpenBoard open(width, height);
-    if (!open.HasClientSize(width, height)) {
-        state.SkipWithError("the window did not take the client size");
+    const auto open = OpenSizedBoard(state);
+    if (!open) {
         return;
     }
-    Form1& form = open.form;
+    Form1& form = open->form;
     Module1& rules = form.Rules();
     std::int16_t column = 0;
     double cpuSeconds = 0; // of the clicks alone, without the resets between them
@@ -133,9 +143,9 @@ void ClickAgainstComputer(benchmark::State& state) {
     }
     state.counters["click_cpu_s"] =
         benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["beeps"] = static_cast<double>(open.services.speaker.beeps);
+    state.counters["beeps"] = static_cast<double>(open->services.speaker.beeps);
     state.counters["boxes_per_click"] = benchmark::Counter(
-        static_cast<double>(open.services.messageBoxes.shown), benchmark::Counter::kAvgIterations);
+        static_cast<double>(open->services.messageBoxes.shown), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ClickAgainstComputer)
     ->ArgNames({"w", "h"})
@@ -145,16 +155,13 @@ BENCHMARK(ClickAgainstComputer)
     ->Unit(benchmark::kMicrosecond);
 
 void PaintBoard(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    OpenBoard open(width, height);
-    if (!open.HasClientSize(width, height)) {
-        state.SkipWithError("the window did not take the client size");
+    const auto open = OpenSizedBoard(state);
+    if (!open) {
         return;
     }
-    Load(kWorstBoard, open.form.Rules(), open.form);
+    Load(kWorstBoard, open->form.Rules(), open->form);
     for (auto _ : state) {
-        open.form.ClientArea().repaint();
+        open->form.ClientArea().repaint();
     }
 }
 BENCHMARK(PaintBoard)
