@@ -145,6 +145,8 @@ frmSplash::frmSplash(const platform::Services& services, std::function<void()> s
     lblVersion_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion_->setGeometry(ToPixels(5970, 2700, 885, 285));
 
+    // A coarse timer may fire up to 5 % early; the splash stays its full two seconds.
+    Timer1_->setTimerType(Qt::PreciseTimer);
     Timer1_->setInterval(kTimer1Interval);
     connect(Timer1_, &QTimer::timeout, this, &frmSplash::HandOver);
     connect(Frame1_, &SplashFrame::Click, this, &frmSplash::HandOver);

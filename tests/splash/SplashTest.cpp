@@ -97,6 +97,7 @@ TEST_P(SplashTriggerTest, HandsOverToTheBoardWindowWhoseQuestionComesWhileTheSpl
     splash.show();
     ASSERT_TRUE(splash.Timer1().isActive());
     EXPECT_EQ(splash.Timer1().interval(), 2000);
+    EXPECT_EQ(splash.Timer1().timerType(), Qt::PreciseTimer) << "never sooner than two seconds";
     fakes.messageBoxes.onShow = [this](const FakeMessageBoxes::Shown& box) {
         EXPECT_EQ(box.prompt, "Do you want the computer to be player2 (yellow)?");
         EXPECT_TRUE(splash.isVisible());
