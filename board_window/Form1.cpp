@@ -24,15 +24,6 @@ constexpr std::string_view kGameOverTitle = "Game over";
 constexpr float kInitialClientWidthTwips = 8280;
 constexpr float kInitialClientHeightTwips = 6975;
 
-// Where a disc dropped into `column` would come to rest; the top cell of a full column.
-std::int16_t LandingRow(const BoardCells& board, std::int16_t column) {
-    std::int16_t row = kRows - 1;
-    while (row > 0 && board[column][row] != kEmptyCell) {
-        --row;
-    }
-    return row;
-}
-
 } // namespace
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
@@ -118,7 +109,9 @@ void Form1::SetCaption(std::string_view caption) {
 DiscMarks Form1::Marks() const {
     DiscMarks marks;
     if (cursorShown_) {
-        marks.cursorDisc = DiscIndex(cursorColumn_, LandingRow(module1_.Board, cursorColumn_));
+        // Over the landing cell; over the top cell of a full column.
+        const auto row = std::max<std::int16_t>(module1_.LowestFreeRow(cursorColumn_), 0);
+        marks.cursorDisc = DiscIndex(cursorColumn_, row);
     }
     if (module1_.WinningLine) {
         for (const Cell& cell : *module1_.WinningLine) {

@@ -7,17 +7,13 @@ namespace tobrella {
 using platform::MsgBoxStyle;
 
 std::int16_t Module1::DropDisc(const std::int16_t& column, std::int16_t& player) {
-    auto& cells = Board[column];
-    std::int16_t row = kRows - 1;
-    while (row >= 0 && cells[row] != kEmptyCell) {
-        --row;
-    }
+    const std::int16_t row = LowestFreeRow(column);
     if (row < 0) {
         // A full column refuses the disc; the same player moves again.
         services_.speaker.Beep();
         return -1;
     }
-    cells[row] = player;
+    Board[column][row] = player;
     PaintDisc(column, row, player);
 
     // The message comes while the caption still names the player who just moved.

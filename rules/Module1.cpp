@@ -31,6 +31,14 @@ bool Module1::BoardIsFull() const {
     return std::ranges::all_of(Board, [](const auto& column) { return column[0] != kEmptyCell; });
 }
 
+std::int16_t Module1::LowestFreeRow(std::int16_t column) const {
+    std::int16_t row = kRows - 1;
+    while (row >= 0 && Board[column][row] != kEmptyCell) {
+        --row;
+    }
+    return row;
+}
+
 void Module1::PaintDisc(std::int16_t x, std::int16_t y, Player owner) {
     if (owner == kPlayer1) {
         display_.SetFillColour(DiscIndex(x, y), kPlayer1Colour);

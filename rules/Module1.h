@@ -51,6 +51,8 @@ public:
     void ComputerMove();
 
     bool BoardIsFull() const;
+    // The row a disc dropped into `column` would land in, or -1 when the column is full.
+    std::int16_t LowestFreeRow(std::int16_t column) const;
 
     // The game state; zero before the first game.
     Player CurrentPlayer = 0;    // who moves next

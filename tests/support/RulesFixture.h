@@ -11,17 +11,16 @@
 #include <utility>
 #include <vector>
 
-namespace tobrella::testing {
+namespace tobrella {
 
-struct Cell {
-    std::int16_t x;
-    std::int16_t y;
-    bool operator==(const Cell&) const = default;
-};
-
+// Beside Cell, so that GoogleTest finds it for failure messages.
 inline void PrintTo(const Cell& cell, std::ostream* os) {
     *os << "(" << cell.x << "," << cell.y << ")";
 }
+
+} // namespace tobrella
+
+namespace tobrella::testing {
 
 class RulesFixture : public ::testing::Test {
 protected:
