@@ -1,5 +1,6 @@
 #include "splash/frmSplash.h"
 
+#include "platform/WaylandFrame.h"
 #include "resources/Images.h"
 
 #include <QFontMetricsF>
@@ -121,6 +122,7 @@ frmSplash::frmSplash(const platform::Services& services, std::function<void()> s
       Timer1_(new QTimer(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
+    platform::FrameWithoutTitleBarOnWayland(*this);
 
     Frame1_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1_->setGeometry(ToPixels(150, 60, 7080, 3075));
