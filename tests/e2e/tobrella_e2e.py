@@ -34,6 +34,7 @@ GAME_OVER = "Game over"
 MESSAGE = "Tobrella"  # the winner and draw messages carry the application's title
 
 BACKGROUND = (0, 0, 192)
+HIDDEN = "-"  # a cell under a message box
 DISC_COLOURS = {
     (255, 255, 255): ".",
     (255, 0, 0): "R",
@@ -126,31 +127,41 @@ def show(board):
 
 
 class Image:
-    def __init__(self, width, height, pixels):
+    """Pixels of a screenshot; scale is how many of them make one pixel of the screen's layout
+    (2 on a screen scaled by 2)."""
+
+    def __init__(self, width, height, pixels, scale=1.0):
         self.width = width
         self.height = height
         self.pixels = pixels
+        self.scale = scale
 
     def rgb(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
     @staticmethod
-    def from_ppm(data):
+    def from_ppm(data, scale=1.0):
         match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
         if not match or int(match.group(3)) != 255:
-            raise Failure("import did not return an 8-bit PPM image")
+            raise Failure("the screenshot is not an 8-bit PPM image")
         width, height = int(match.group(1)), int(match.group(2))
         pixels = data[match.end():match.end() + 3 * width * height]
         if len(pixels) != 3 * width * height:
             raise Failure("truncated screenshot")
-        return Image(width, height, pixels)
+        return Image(width, height, pixels, scale)
 
 
 # --- The session: X server, game process, and the person at the keyboard ------------------
 
 
 class Session:
+    """The game on its own Xvfb, without a window manager. Coordinates are the screen's pixels.
+    The Wayland session (tobrella_e2e_wayland.py) replaces the window-system half of this class:
+    starting the display, listing windows, screenshots, input, moving and resizing windows."""
+
+    screen_size = SCREEN_SIZE
+
     def __init__(self, game_path):
         self.game_path = game_path
         self.xvfb = None
@@ -276,6 +287,12 @@ class Session:
         wait_until(lambda: self.geometry(box)[:2] == aside, f'the "{title}" box to move')
         return box
 
+    def resize(self, window, width, height):
+        """Resizes the window as a window manager would; returns the size it got."""
+        self.tool("xdotool", "windowsize", str(window), str(width), str(height))
+        wait_until(lambda: self.geometry(window)[2:] == (width, height), "the new window size")
+        return width, height
+
     def answer(self, title, key):
         """Waits for the message box with this title and answers it from the keyboard."""
         box = self.message_box(title)
@@ -346,13 +363,22 @@ class Session:
 
     # Reading the board.
 
-    def client_area(self, window, image):
-        """(top, width, height) of the board's client area inside the window: everything
-        below the menu bar, found as the first row of background at the left edge."""
-        for y in range(image.height):
-            if image.rgb(1, y) == BACKGROUND:
-                return y, image.width, image.height - y
-        raise Failure("no board background in the window")
+    def board_image(self, window):
+        """A screenshot of the board window and its client area (top, width, height):
+        everything below the menu bar, found as the first row of background at the left edge.
+        Waits for one in which the board reaches the window's right and bottom edges (in the
+        corners a message box cannot cover): while a window changes size, what is on the screen
+        may still have the old size."""
+
+        def taken():
+            image = self.screenshot(window)
+            top = next((y for y in range(image.height) if image.rgb(1, y) == BACKGROUND), None)
+            if (top is None or image.rgb(image.width - 2, top + 1) != BACKGROUND
+                    or image.rgb(1, image.height - 2) != BACKGROUND):
+                return None
+            return image, (top, image.width, image.height - top)
+
+        return wait_until(taken, "the board filling its window")
 
     def cell_centre(self, client, column, row):
         top, width, height = client
@@ -360,13 +386,21 @@ class Session:
                 top + (2 * row + 1) * height // (2 * ROWS))
 
     def read_board(self, window):
-        image = self.screenshot(window)
-        client = self.client_area(window, image)
+        """The board as '.', 'R', 'Y' (and '?' for any other colour), with HIDDEN for a cell
+        that another of the game's windows, a message box, covers on the screen."""
+        image, client = self.board_image(window)
+        left, top, _w, _h = self.geometry(window)
+        others = [rect for other, (_name, *rect) in self.windows().items() if other != window]
         board = []
         for row in range(ROWS):
             line = ""
             for column in range(COLUMNS):
-                line += DISC_COLOURS.get(image.rgb(*self.cell_centre(client, column, row)), "?")
+                x, y = self.cell_centre(client, column, row)
+                on_screen = (left + x / image.scale, top + y / image.scale)
+                if any(covers(rect, on_screen) for rect in others):
+                    line += HIDDEN
+                else:
+                    line += DISC_COLOURS.get(image.rgb(x, y), "?")
             board.append(line)
         return board, image, client
 
@@ -375,7 +409,9 @@ class Session:
 
         def matches():
             seen["board"] = self.read_board(window)[0]
-            return seen["board"] == expected
+            return all(cell in (want, HIDDEN)
+                       for line, wanted in zip(seen["board"], expected)
+                       for cell, want in zip(line, wanted))
 
         try:
             wait_until(matches, what or "the board")
@@ -392,11 +428,10 @@ class Session:
         return wait_until(board_if_ready, what)
 
     def click_column(self, window, column, row=0, button=1):
-        image = self.screenshot(window)
-        client = self.client_area(window, image)
+        image, client = self.board_image(window)
         x, y = self.cell_centre(client, column, row)
         left, top, _w, _h = self.geometry(window)
-        self.click(left + x, top + y, button)
+        self.click(left + int(x / image.scale), top + int(y / image.scale), button)
 
     def play(self, window, moves, buttons=(1,)):
         """Clicks the columns in turn, each time waiting for the turn to pass, as two people
@@ -415,8 +450,7 @@ class Session:
     def menu_item(self, window, which):
         """Clicks the first ("New game") or last ("Exit") item of the menu bar, found by the
         text pixels above the board."""
-        image = self.screenshot(window)
-        top, _w, _h = self.client_area(window, image)
+        image, (top, _w, _h) = self.board_image(window)
         text_columns = [x for x in range(image.width) for y in range(top)
                         if sum(image.rgb(x, y)) < 200]
         if not text_columns:
@@ -424,7 +458,7 @@ class Session:
         x = min(text_columns) + 4 if which == "first" else max(text_columns) - 4
         left, win_top, _w, _h = self.geometry(window)
         log(f"menu bar: clicking the {which} item at x={x}")
-        self.click(left + x, win_top + top // 2)
+        self.click(left + int(x / image.scale), win_top + int(top / (2 * image.scale)))
 
 
 def read_line(fd, timeout):
@@ -450,6 +484,11 @@ def display_in_use(number):
             return True
         except OSError:
             return False
+
+
+def covers(rect, point):
+    x, y, width, height = rect
+    return x <= point[0] < x + width and y <= point[1] < y + height
 
 
 def looks_like_splash(width, height):
@@ -564,12 +603,14 @@ def scenario_draw(session):
 def scenario_resize(session):
     board = session.start_game(computer=False)
     position = session.play(board, "0123321")
-    for name, (width, height) in (("wide", (1800, 300)), ("tall", (300, 1500)),
-                                  ("huge", (3000, 3000))):
+    screen_width, screen_height = session.screen_size
+    # On a 3200 x 3200 screen: 1800 x 300, 300 x 1500 and 3000 x 3000.
+    for name, (width, height) in (
+            ("wide", (screen_width * 9 // 16, max(screen_height * 3 // 32, 300))),
+            ("tall", (screen_width * 3 // 32, screen_height * 15 // 32)),
+            ("huge", (screen_width - 200, screen_height - 200))):
         log(f"resizing to {width} x {height} ({name})")
-        session.tool("xdotool", "windowsize", str(board), str(width), str(height))
-        wait_until(lambda: session.geometry(board)[2:] == (width, height),
-                   f"the {name} window size")
+        width, height = session.resize(board, width, height)
         session.expect_board(board, position, f"the discs kept in the {name} window")
         # Discs stay circles: in a long thin cell the ends beyond the circle are background.
         _cells, image, client = session.read_board(board)
@@ -614,7 +655,8 @@ def splash_first(session):
     _name, x, y, width, height = session.windows()[window]
     log(f"splash {width} x {height} at {x}, {y}")
     centre_x, centre_y = x + width // 2, y + height // 2
-    if abs(centre_x - SCREEN_SIZE[0] // 2) > 2 or abs(centre_y - SCREEN_SIZE[1] // 2) > 2:
+    screen_width, screen_height = session.screen_size
+    if abs(centre_x - screen_width // 2) > 2 or abs(centre_y - screen_height // 2) > 2:
         raise Failure(f"the splash is not centred on the screen (centre {centre_x}, {centre_y})")
     return window
 
@@ -656,19 +698,31 @@ def scenario_splash_key(session):
         raise Failure(f"the question came {asked:.2f} s after launch: the key did nothing")
 
 
-SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
-             if name.startswith("scenario_")}
+def scenario_splash_click(session):
+    splash = splash_first(session)
+    # Inside the frame, below the tagline and left of the version: no label or picture there.
+    x, y, width, height = session.geometry(splash)
+    session.click(x + width * 54 // 100, y + height * 85 // 100)
+    asked = hand_over(session, splash)
+    if asked >= SPLASH_TIMER_SECONDS:
+        raise Failure(f"the question came {asked:.2f} s after launch: the click did nothing")
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
-        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(SCENARIOS)}}}")
-        return 2
+def scenarios_in(namespace):
+    return {name[len("scenario_"):]: function for name, function in namespace.items()
+            if name.startswith("scenario_")}
+
+
+SCENARIOS = scenarios_in(globals())
+
+
+def run(scenarios, open_session, scenario):
+    """Runs one scenario in a session open_session() makes; returns the exit status."""
     # CTest ends a test that runs too long with SIGTERM: clean up on the way out all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     try:
-        with Session(sys.argv[1]) as session:
-            SCENARIOS[sys.argv[2]](session)
+        with open_session() as session:
+            scenarios[scenario](session)
     except Skip as skip:
         print(f"SKIPPED: {skip}", flush=True)
         return SKIPPED
@@ -677,6 +731,13 @@ def main():
         return 1
     print("PASSED", flush=True)
     return 0
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(SCENARIOS)}}}")
+        return 2
+    return run(SCENARIOS, lambda: Session(sys.argv[1]), sys.argv[2])
 
 
 if __name__ == "__main__":
