@@ -46,6 +46,10 @@ echo "Depends: $depends"
 for dependency in libqt6widgets6 libqt6gui6 libc6 fonts-urw-base35 fonts-liberation2; do
   grep -Eq "(^|, )$dependency( \(|,|$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
+# Qt's Wayland plugin: with it the game runs as a native client of a Wayland session.
+recommends=$(field Recommends)
+echo "Recommends: $recommends"
+grep -Eq "(^|, )qt6-wayland( \(|,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland"
 
 # The file list, as paths without the leading "." and with directories left out.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }' >"$work/files"
