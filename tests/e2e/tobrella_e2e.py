@@ -287,6 +287,10 @@ class Session:
         wait_until(lambda: self.geometry(box)[:2] == aside, f'the "{title}" box to move')
         return box
 
+    def others_on_screen(self, window):
+        """(x, y, width, height) of each of the game's other windows, frame included."""
+        return [rect for other, (_name, *rect) in self.windows().items() if other != window]
+
     def resize(self, window, width, height):
         """Resizes the window as a window manager would; returns the size it got."""
         self.tool("xdotool", "windowsize", str(window), str(width), str(height))
@@ -390,7 +394,7 @@ class Session:
         that another of the game's windows, a message box, covers on the screen."""
         image, client = self.board_image(window)
         left, top, _w, _h = self.geometry(window)
-        others = [rect for other, (_name, *rect) in self.windows().items() if other != window]
+        others = self.others_on_screen(window)
         board = []
         for row in range(ROWS):
             line = ""

@@ -250,6 +250,15 @@ class SwaySession(e2e.Session):
         return {window: (node.get("name") or "", *self.content(node))
                 for window, node in self.views().items()}
 
+    def others_on_screen(self, window):
+        found = []
+        for other, node in self.views().items():
+            if other != window:
+                outer, title_bar = node["rect"], node["deco_rect"]
+                found.append((outer["x"], outer["y"] - title_bar["height"], outer["width"],
+                              outer["height"] + title_bar["height"]))
+        return found
+
     def title_of(self, window):
         node = self.views().get(window)
         return (node.get("name") or "") if node else ""
