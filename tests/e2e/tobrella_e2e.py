@@ -632,6 +632,17 @@ def scenario_resize(session):
     session.play(board, "7")
 
 
+def scenario_digit_keys(session):
+    """The digit keys 1 to 8 drop a disc into columns 1 to 8, as a click there does."""
+    board = session.start_game(computer=False)
+    for key in "18254":
+        after = YELLOW_TO_MOVE if session.title_of(board) == RED_TO_MOVE else RED_TO_MOVE
+        session.press(board, key)
+        session.expect_caption(board, after)
+        session.moves += str(int(key) - 1)
+    session.expect_board(board, board_after(session.moves))
+
+
 def scenario_new_game_menu(session):
     board = session.start_game(computer=False)
     session.play(board, "0123")
