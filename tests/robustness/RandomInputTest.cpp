@@ -124,8 +124,8 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
     return {};
 }
 
-// The screens a session runs on, by logical DPI: from 15 twips per pixel down to 3, where a
-// cell's width in twips rounds to within a pixel of the client area's edge.
+// The screens a session runs on, by logical DPI: from 96 (15 twips per pixel) to 480 (3), where
+// the eight cells, each a whole number of twips, can end a pixel short of the client area's edge.
 constexpr std::array kDotsPerInch{96, 120, 144, 192, 240, 288, 360, 480};
 
 FakeServices& OnScreen(FakeServices& fakes, int dotsPerInch) {
