@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
+  openbox xfwm4 metacity
   libx11-dev libxtst-dev libxcb1-dev
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   fonts-urw-base35 fonts-liberation2
