@@ -65,7 +65,7 @@ SPLASH_BORDER_WIDTHS = range(1, 4)
 EDGE_CONTRAST = 150
 # How far a window manager's frame may put a window from where it was asked to go.
 WINDOW_MANAGER_FRAME = 40
-# The splash's timer hands over two seconds after the splash loads, so never sooner after launch.
+# The splash's timer hands over two seconds after the splash loads.
 SPLASH_TIMER_SECONDS = 2.0
 
 
@@ -176,6 +176,10 @@ class Session:
         self.game = None
         self.moves = ""  # the columns played in the current game
         self.launched = None
+        # The last moment the game had no window yet. The splash's timer starts when the splash
+        # loads, after its window was created, so it cannot tick sooner than its interval after
+        # this: a much closer bound than the launch when start-up is slow (sanitizers, load).
+        self.windowless = None
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="tobrella-e2e-")
         self.env = desktop_environment(self.runtime_dir.name)
 
@@ -390,7 +394,7 @@ class Session:
     # The game.
 
     def launch(self):
-        self.launched = time.monotonic()
+        self.launched = self.windowless = time.monotonic()
         self.game = subprocess.Popen([self.game_path], env=self.env, start_new_session=True)
         log(f"started {self.game_path} (pid {self.game.pid})")
 
@@ -400,6 +404,9 @@ class Session:
 
         def seen():
             self.expect_running()
+            now = time.monotonic()
+            if not self.tool("xdotool", "search", "--classname", "^tobrella$", check=False):
+                self.windowless = now
             for window, (name, _x, _y, width, height) in self.windows().items():
                 if name == OPPONENT:
                     return ("opponent", window)
@@ -740,14 +747,16 @@ def splash_first(session):
     centre_x, centre_y = x + width // 2, y + height // 2
     if abs(centre_x - SCREEN_SIZE[0] // 2) > 2 or abs(centre_y - SCREEN_SIZE[1] // 2) > 2:
         raise Failure(f"the splash is not centred on the screen (centre {centre_x}, {centre_y})")
-    expect_splash_frame(session, window)
-    states = session.tool("xprop", "-id", str(window), "_NET_WM_STATE",
-                          "_NET_WM_WINDOW_TYPE").decode()
-    if "_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_SPLASH" not in states:
-        raise Failure(f"the splash would have a task-bar button: {states.strip()}")
     # Nobody clicks it: a new window on a desktop gets the focus from the window manager.
     session.expect_focus(window, "the splash")
     return window
+
+
+def expect_no_task_bar_button(session, splash):
+    states = session.tool("xprop", "-id", str(splash), "_NET_WM_STATE",
+                          "_NET_WM_WINDOW_TYPE").decode()
+    if "_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_SPLASH" not in states:
+        raise Failure(f"the splash would have a task-bar button: {states.strip()}")
 
 
 def expect_splash_frame(session, splash):
@@ -786,10 +795,11 @@ def expect_splash_frame(session, splash):
 
 def hand_over(session, splash):
     """The opponent question comes while the splash is still up; once it is answered the board
-    window shows and the splash goes. Returns the seconds from launch to the question."""
+    window shows and the splash goes. Returns the seconds from the last moment the game had no
+    window to the question: the timer cannot have handed over in less than its interval."""
     wait_until(lambda: session.window_titled(OPPONENT), "the opponent question")
-    asked = time.monotonic() - session.launched
-    log(f"the opponent question came {asked:.2f} s after launch")
+    asked = time.monotonic() - session.windowless
+    log(f"the opponent question came {asked:.2f} s after the game had no window yet")
     if splash not in session.windows():
         raise Failure("the splash closed before the opponent question was answered")
     session.answer(OPPONENT, "Escape")
@@ -801,24 +811,26 @@ def hand_over(session, splash):
 
 def scenario_splash_timer(session):
     splash = splash_first(session)
+    expect_splash_frame(session, splash)
+    expect_no_task_bar_button(session, splash)
     # Keys that produce no character and a click on the margin outside the frame do nothing,
-    # so only the timer hands over: never sooner than its interval after launch.
+    # so only the timer hands over: never sooner than its interval.
     session.press("Left")
     session.press("shift")
     x, y, _w, _h = session.geometry(splash)
     session.click(x + 4, y + 3)
     asked = hand_over(session, splash)
     if asked < SPLASH_TIMER_SECONDS:
-        raise Failure(f"the splash gave way after {asked:.2f} s, before its timer")
+        raise Failure(f"the splash gave way after {asked:.2f} s, before its timer could")
 
 
 def key_hands_over(session, key):
     splash = splash_first(session)
     session.press(key)
-    # The timer cannot hand over before its interval has passed since launch.
     asked = hand_over(session, splash)
     if asked >= SPLASH_TIMER_SECONDS:
-        raise Failure(f"the question came {asked:.2f} s after launch: {key} did nothing")
+        raise Failure(f"the question came {asked:.2f} s after the game had no window: the timer "
+                      f"may have handed over, and {key} done nothing")
 
 
 def scenario_splash_key(session):
