@@ -77,6 +77,16 @@ class Skip(Exception):
     pass
 
 
+class Inconclusive(Failure):
+    """The run could not tell a key's hand-over from the splash's timer: start-up and the
+    hand-over took so long that the timer might have fired first. Nothing was shown wrong, so
+    the scenario runs again on a fresh desktop; it fails only if no run can tell."""
+
+
+# Runs of a scenario that may each end inconclusive on a machine too busy to tell.
+ATTEMPTS = 3
+
+
 def log(message):
     print(f"[{time.monotonic():10.3f}] {message}", flush=True)
 
@@ -829,8 +839,8 @@ def key_hands_over(session, key):
     session.press(key)
     asked = hand_over(session, splash)
     if asked >= SPLASH_TIMER_SECONDS:
-        raise Failure(f"the question came {asked:.2f} s after the game had no window: the timer "
-                      f"may have handed over, and {key} done nothing")
+        raise Inconclusive(f"the question came {asked:.2f} s after the game had no window: the "
+                           f"timer may have handed over, and {key} done nothing")
 
 
 def scenario_splash_key(session):
@@ -849,6 +859,10 @@ def scenario_splash_close(session):
 
     def ended():
         if session.window_titled(OPPONENT):
+            asked = time.monotonic() - session.windowless
+            if asked >= SPLASH_TIMER_SECONDS:
+                raise Inconclusive(f"the opponent question came {asked:.2f} s after the game "
+                                   "had no window: the timer may have beaten Alt+F4")
             raise Failure("the opponent question came: the splash handed over instead")
         return session.game.poll() is not None
 
@@ -868,8 +882,15 @@ def main():
     # CTest ends a test that runs too long with SIGTERM: clean up on the way out all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     try:
-        with Session(sys.argv[1], sys.argv[2]) as session:
-            SCENARIOS[sys.argv[3]](session)
+        for attempt in range(1, ATTEMPTS + 1):
+            try:
+                with Session(sys.argv[1], sys.argv[2]) as session:
+                    SCENARIOS[sys.argv[3]](session)
+                break
+            except Inconclusive as inconclusive:
+                if attempt == ATTEMPTS:
+                    raise
+                log(f"inconclusive, running again: {inconclusive}")
     except Skip as skip:
         print(f"SKIPPED: {skip}", flush=True)
         return SKIPPED
