@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
 
-Starts its own X server (Xvfb) and session bus (dbus-run-session), runs the game with Qt's
-accessibility bridge switched on, answers the opponent question through the tree, plays a
+Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),
+runs the game with Qt's accessibility bridge switched on, answers the opponent question through the tree, plays a
 short game with the keyboard and checks what the tree says on the way: the board's 64 cell
 names, the caption and its change notices, and the message boxes' texts.
 
@@ -132,9 +132,14 @@ def check_game(program):
     def press(key):
         subprocess.run(["xdotool", "key", key], check=True)
 
-    game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+    game = None
     try:
+        wait_for("openbox to manage the screen", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+        game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         answer("Opponent", "Do you want the computer to be player2 (yellow)?", "No")
         board_window = wait_for("the board window",
                                 lambda: window("frame", "Next move player 1 (Red)"))
@@ -153,10 +158,12 @@ def check_game(program):
         if (table.nRows, table.nColumns) != (8, 8):
             raise Failed("table of %d x %d" % (table.nRows, table.nColumns))
 
-        # Keys go to the focused board: 3 drops red into column 3, then yellow on top of it.
+        # Keys go to the board once the window manager has focused it, as it does a new window:
+        # 3 drops red into column 3, then yellow on top of it.
         wid = subprocess.run(["xdotool", "search", "--name", "^Next move player"],
                              capture_output=True, text=True, check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+        wait_for("the board window to have the focus", lambda: subprocess.run(
+            ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip() == wid)
         press("3")
         wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name ==
                  "Column 3, row 8: red")
@@ -183,9 +190,10 @@ def check_game(program):
         print("FAILED:", failure, names_announced)
         return 1
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        for process in (game, window_manager):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
 
 
 if __name__ == "__main__":

@@ -6,12 +6,12 @@ Usage: tobrella_e2e_wayland.py [--scale S] PERSON TOBRELLA DESKTOP_FILE SCENARIO
 
 Each run starts its own session bus and its own sway (headless backend, software rendering,
 a private runtime directory and a configuration of its own: one output at scale S, no bar, no
-key bindings, no Xwayland), then the game with Qt's Wayland platform. Input comes from PERSON
-(tobrella-wayland-person): a virtual keyboard and a virtual pointer plugged into sway's seat
-before the game starts, so that keys and clicks arrive as a person's do, keys to whatever window
-the compositor has given the focus. Windows, titles, focus and application ids come from sway's
-tree (swaymsg), pixels from grim. The scenarios are those of tobrella_e2e.py, plus those only a
-compositor can show.
+Xwayland, no key binding but Alt+F4 to close a window), then the game with Qt's Wayland
+platform. Input comes from PERSON (tobrella-wayland-person): a virtual keyboard and a virtual
+pointer plugged into sway's seat before the game starts, so that keys and clicks arrive as a
+person's do, keys to whichever window the compositor has given the focus. Windows, titles, focus
+and application ids come from sway's tree (swaymsg), pixels from grim. The scenarios are those
+of tobrella_e2e.py, plus the application id and sharp discs at the output's scale.
 
 Sway refuses to run as root: as root it runs as the user nobody, in a runtime directory that
 user owns. Everything started here ends on the way out.
@@ -43,10 +43,12 @@ SCREEN_SCALED = (1024, 768)
 # antialiasing on either side; a disc drawn at a lower density and scaled up spans twice as many.
 SHARP_EDGE_PIXELS = 3
 
+# Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it.
 CONFIG = """\
 xwayland disable
 output HEADLESS-1 mode {width}x{height} position 0 0 scale {scale}
 seat * xcursor_theme {cursor_theme} 24
+bindsym Mod1+F4 kill
 """
 
 # Without hardware cursor planes sway draws the pointer into the very frames grim copies, where
@@ -75,13 +77,11 @@ class SwaySession(e2e.Session):
     """The game under its own headless sway, inside its own session bus."""
 
     def __init__(self, game_path, person_path, scale, desktop_file):
-        super().__init__(game_path)
+        super().__init__(game_path, "sway")
         self.person_path = person_path
         self.scale = scale
         self.desktop_file = desktop_file
-        logical = SCREEN_AT_SCALE_1 if scale == 1 else SCREEN_SCALED
-        self.screen_size = logical
-        self.bus = None
+        self.screen_size = SCREEN_AT_SCALE_1 if scale == 1 else SCREEN_SCALED
         self.sway = None
         self.person = None
         self.sway_log = os.path.join(self.runtime_dir.name, "sway.log")
@@ -89,7 +89,7 @@ class SwaySession(e2e.Session):
     def __enter__(self):
         try:
             self.check_prerequisites()
-            self.start_bus()
+            self.start_session_bus()
             self.start_sway()
             self.start_person()
         except BaseException:
@@ -124,15 +124,6 @@ class SwaySession(e2e.Session):
         if owner is not None:
             os.chown(path, owner.pw_uid, owner.pw_gid)
         return path
-
-    def start_bus(self):
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
-        address = e2e.read_line(self.bus.stdout.fileno(), e2e.TIMEOUT_SECONDS)
-        if not address:
-            raise Failure("the session bus did not start")
-        self.bus_address = address
 
     def start_sway(self):
         as_root = os.geteuid() == 0
@@ -176,14 +167,15 @@ class SwaySession(e2e.Session):
             return (display[0], ipc[0]) if display and ipc else None
 
         display, ipc = wait_until(sockets, "sway's sockets")
-        self.env = {name: value for name, value in os.environ.items()
-                    if not name.startswith(("QT_", "XKB_", "DBUS_", "WAYLAND_", "SWAY"))
-                    and name != "DISPLAY"}
+        # The desktop's environment, with Qt's high-density scaling left on: it follows the
+        # output's scale. No keyboard settings: the person's keyboard uses the default keymap.
+        for variable in [name for name in self.env if name.startswith("XKB_")] + [
+                "QT_ENABLE_HIGHDPI_SCALING"]:
+            self.env.pop(variable, None)
         self.env.update(
             WAYLAND_DISPLAY=os.path.join(sway_dir, display),
             SWAYSOCK=os.path.join(sway_dir, ipc),
             XDG_RUNTIME_DIR=self.private_dir("game"),
-            DBUS_SESSION_BUS_ADDRESS=self.bus_address,
             XCURSOR_PATH=icons, XCURSOR_THEME=CURSOR_THEME,
             QT_QPA_PLATFORM="wayland")
         outputs = wait_until(lambda: self.swaymsg_json("-t", "get_outputs", check=False),
@@ -251,13 +243,7 @@ class SwaySession(e2e.Session):
                 for window, node in self.views().items()}
 
     def others_on_screen(self, window):
-        found = []
-        for other, node in self.views().items():
-            if other != window:
-                outer, title_bar = node["rect"], node["deco_rect"]
-                found.append((outer["x"], outer["y"] - title_bar["height"], outer["width"],
-                              outer["height"] + title_bar["height"]))
-        return found
+        return [self.frame(other) for other in self.views() if other != window]
 
     def title_of(self, window):
         node = self.views().get(window)
@@ -292,21 +278,33 @@ class SwaySession(e2e.Session):
     def click(self, x, y, button=1):
         self.tell_person(f"click {int(x)} {int(y)} {button}")
 
-    def press(self, window, key):
-        # Into whichever window has the focus: a person types, nobody hands the focus over.
-        del window
+    def press(self, key):
+        """Types a key into whichever window sway has given the focus."""
         self.tell_person(f"key {key}")
 
-    def has_focus(self, window):
-        node = self.views().get(window)
-        return node is not None and node["focused"]
+    def focused(self):
+        return next((window for window, node in self.views().items() if node["focused"]), None)
+
+    def has_no_window(self):
+        # Sway lists a window once the game has drawn it: the bound this gives the splash's
+        # timer is looser than on X11, where a window is listed as soon as it exists.
+        return not self.views()
+
+    def frame(self, window):
+        """Sway's border and title bar around the window, when it draws them."""
+        node = self.views()[window]
+        outer, title_bar = node["rect"], node["deco_rect"]
+        return (outer["x"], outer["y"] - title_bar["height"], outer["width"],
+                outer["height"] + title_bar["height"])
+
+    def expect_no_task_bar_button(self, window):
+        # xdg-shell gives a regular client no way to stay out of a task bar (and sway has none).
+        log("no task-bar check under Wayland")
 
     def message_box(self, title):
-        """Waits for the message box with this title to come up with the keyboard focus, as
-        its highlighted title bar shows a person, then moves it into the screen's bottom right
-        corner, so that the board behind it can be read."""
+        """Waits for the message box with this title and moves it into the screen's bottom
+        right corner, so that the board behind it can be read but for a corner."""
         box = wait_until(lambda: self.window_titled(title), f'the "{title}" box')
-        wait_until(lambda: self.has_focus(box), f'the "{title}" box to have the focus')
         node = self.views()[box]
         outer = node["rect"]
         width = outer["width"]
@@ -333,10 +331,6 @@ class SwaySession(e2e.Session):
 
         return wait_until(resized, f"the window to take the size {width} x {height}")
 
-    def close(self, window):
-        """A close request, as a title bar's close button or a key binding sends it."""
-        self.command(window, "kill")
-
     def app_id(self, window):
         return self.views()[window].get("app_id")
 
@@ -362,39 +356,6 @@ def scenario_app_id(session):
     wrong = {window: app_id for window, app_id in seen.items() if app_id != expected}
     if wrong:
         raise Failure(f"application ids other than {expected}: {wrong}")
-
-
-def scenario_splash_frame(session):
-    """No title bar, a thin border of its own along all four edges, the designed size, centred
-    by the compositor, and the keyboard focus without anybody giving it."""
-    splash = e2e.splash_first(session)
-    node = session.views()[splash]
-    if node["type"] != "floating_con":
-        raise Failure("sway tiles the splash instead of floating it")
-    x, y, width, height = session.geometry(splash)
-    if (width, height) != e2e.SPLASH_SIZE:
-        raise Failure(f"the splash is {width} x {height}, not {e2e.SPLASH_SIZE}")
-    if not session.is_frameless(splash):
-        raise Failure(f"sway decorates the splash (border {node['border']})")
-    image = session.screenshot(splash)
-    inside = image.rgb(image.width // 2, int(3 * image.scale))
-    edges = {"top": [(i, 0) for i in range(image.width)],
-             "bottom": [(i, image.height - 1) for i in range(image.width)],
-             "left": [(0, i) for i in range(image.height)],
-             "right": [(image.width - 1, i) for i in range(image.height)]}
-    for edge, pixels in edges.items():
-        colours = {image.rgb(*pixel) for pixel in pixels}
-        if len(colours) != 1 or inside in colours or sum(colours.pop()) > sum(inside) - 90:
-            raise Failure(f"no even border darker than the window along its {edge} edge")
-    if not session.has_focus(splash):
-        raise Failure("the splash came up without the keyboard focus")
-
-
-def scenario_close_board_window(session):
-    board = session.start_game(computer=False)
-    session.play(board, "34")
-    session.close(board)
-    session.expect_exit_status_0()
 
 
 def disc_edge_widths(session, image, client, column, row, disc):
