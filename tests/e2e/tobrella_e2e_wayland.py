@@ -286,9 +286,9 @@ class SwaySession(e2e.Session):
         return next((window for window, node in self.views().items() if node["focused"]), None)
 
     def has_no_window(self):
-        # Sway lists a window once the game has drawn it: the bound this gives the splash's
-        # timer is looser than on X11, where a window is listed as soon as it exists.
-        return not self.views()
+        # Sway lists a window only once the game has drawn it, which can be a good part of a
+        # second after the splash's timer started: only the launch bounds the timer from below.
+        return False
 
     def frame(self, window):
         """Sway's border and title bar around the window, when it draws them."""
