@@ -12,10 +12,10 @@ namespace tobrella {
 namespace {
 
 QString OwnerName(Colour fillColour) {
-    switch (fillColour) {
-    case kPlayer1Colour:
+    switch (OwnerOf(fillColour)) {
+    case kPlayer1:
         return QStringLiteral("red");
-    case kPlayer2Colour:
+    case kPlayer2:
         return QStringLiteral("yellow");
     default:
         return QStringLiteral("empty");

@@ -14,6 +14,7 @@ packages=(
   fonts-urw-base35 fonts-liberation2
   desktop-file-utils appstream dpkg-dev lintian
   scdoc man-db groff-base
+  clang-format
 )
 
 missing=()
