@@ -441,10 +441,11 @@ class Session:
 
     # The game.
 
-    def launch(self):
+    def launch(self, arguments=()):
         self.launched = self.windowless = time.monotonic()
-        self.game = subprocess.Popen([self.game_path], env=self.env, start_new_session=True)
-        log(f"started {self.game_path} (pid {self.game.pid})")
+        self.game = subprocess.Popen([self.game_path, *arguments], env=self.env,
+                                     start_new_session=True)
+        log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
     def first_window(self):
         """Waits for the splash or the opponent question, whichever the program shows first:
@@ -464,9 +465,9 @@ class Session:
 
         return wait_until(seen, "the splash window or the opponent question")
 
-    def start_game(self, computer):
+    def start_game(self, computer, arguments=()):
         """Launches the game and answers the opponent question; returns the board window."""
-        self.launch()
+        self.launch(arguments)
         kind, window = self.first_window()
         if kind == "splash":
             log("splash shown: a key hands over")
@@ -824,6 +825,14 @@ def scenario_new_game_menu(session):
 def scenario_exit_menu(session):
     board = session.start_game(computer=False)
     session.play(board, "44")
+    session.menu_item(board, "last")
+    session.expect_exit_status_0()
+
+
+def scenario_qt_options(session):
+    # Qt's standard options on the command line go to Qt, and the game starts as without them.
+    board = session.start_game(computer=False, arguments=("-platform", "xcb", "-style", "fusion"))
+    session.play(board, "34")
     session.menu_item(board, "last")
     session.expect_exit_status_0()
 
