@@ -9,14 +9,13 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace tobrella::bench {
 
 class AnsweringMessageBoxes final : public platform::MessageBoxes {
 public:
-    platform::MsgBoxResult MsgBox(std::string_view, platform::MsgBoxStyle style,
-                                  std::optional<std::string_view>) override {
+    platform::MsgBoxResult MsgBox(const platform::Text&, platform::MsgBoxStyle style,
+                                  std::optional<platform::Text>) override {
         ++shown;
         return style == platform::MsgBoxStyle::OkOnly ? platform::MsgBoxResult::Ok : answer;
     }
@@ -74,7 +73,7 @@ public:
     void SetFillColour(std::int16_t disc, Colour colour) override {
         target_.SetFillColour(disc, colour);
     }
-    void SetCaption(std::string_view caption) override { target_.SetCaption(caption); }
+    void SetCaption(const platform::Text& caption) override { target_.SetCaption(caption); }
 
     mutable long reads = 0;
     mutable std::int16_t lastRead = -1;
@@ -89,7 +88,7 @@ public:
     PlainDisplay() { colours.fill(kEmptyColour); }
     Colour FillColour(std::int16_t disc) const override { return colours[disc]; }
     void SetFillColour(std::int16_t disc, Colour colour) override { colours[disc] = colour; }
-    void SetCaption(std::string_view) override {}
+    void SetCaption(const platform::Text&) override {}
     std::array<Colour, kDiscCount> colours{};
 };
 
