@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -19,6 +20,11 @@ const QString kCatalogueName = QStringLiteral("tobrella");
 [[maybe_unused]] constexpr Text kLayoutDirection =
     Translatable("QGuiApplication", "QT_LAYOUT_DIRECTION");
 
+// "tobrella_pt_BR.qm" is the catalogue of "pt_BR".
+QString LanguageOf(const QString& catalogue) {
+    return QFileInfo(catalogue).completeBaseName().mid(kCatalogueName.size() + 1);
+}
+
 bool IsEnglish(const QString& language) {
     const QLocale::Language spoken = QLocale(language).language();
     return spoken == QLocale::English || spoken == QLocale::C;
@@ -32,7 +38,7 @@ Translations::Translations(const QStringList& uiLanguages) {
             return;
         }
         if (game_.load(QLocale(language), kCatalogueName, QStringLiteral("_"), kCatalogueFolder)) {
-            language_ = game_.language();
+            language_ = LanguageOf(game_.filePath());
             // Missing when Debian's qt6-translations-l10n is not installed: Qt's buttons then
             // stay English.
             if (qt_.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -47,9 +53,8 @@ Translations::Translations(const QStringList& uiLanguages) {
 
 QStringList Translations::Shipped() {
     QStringList languages;
-    const QString prefix = kCatalogueName + "_";
-    for (const QString& file : QDir(kCatalogueFolder).entryList({prefix + "*.qm"})) {
-        languages.append(file.mid(prefix.size()).chopped(3));
+    for (const QString& file : QDir(kCatalogueFolder).entryList({kCatalogueName + "_*.qm"})) {
+        languages.append(LanguageOf(file));
     }
     return languages;
 }

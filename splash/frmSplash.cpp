@@ -186,7 +186,10 @@ void frmSplash::HandleLoad() {
     AllowFallbackFaces(*lblVersion_);
     const int rightEdge = ToPixels(kVersionRightEdge, 0, 0, 0).left();
     lblVersion_->adjustSize();
-    lblVersion_->move(rightEdge - lblVersion_->width(), lblVersion_->y());
+    // A taller face, as for Japanese, rises rather than run out of the frame.
+    const int top =
+        std::min(lblVersion_->y(), Frame1_->contentsRect().bottom() + 1 - lblVersion_->height());
+    lblVersion_->move(rightEdge - lblVersion_->width(), top);
 
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
     Timer1_->start();
