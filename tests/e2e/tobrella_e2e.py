@@ -656,6 +656,44 @@ def scenario_splash_key(session):
         raise Failure(f"the question came {asked:.2f} s after launch: the key did nothing")
 
 
+# A German-speaking player's environment, and what the game then says (translations/).
+GERMAN = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
+GERMAN_RED_TO_MOVE = "Nächster Zug: Spieler 1 (Rot)"
+GERMAN_YELLOW_TO_MOVE = "Nächster Zug: Spieler 2 (Gelb)"
+GERMAN_OPPONENT = "Gegner"
+GERMAN_GAME_OVER = "Spiel vorbei"
+
+
+def scenario_german(session):
+    """A win and a new game as in English, in German. The questions are answered with the
+    letters of their German buttons, "n" for Nein and "j" for Ja, which only buttons labelled
+    so take."""
+    session.env.update(GERMAN)
+    session.launch()
+    kind, window = session.first_window()
+    if kind == "splash":
+        session.press(window, "space")
+    session.answer(GERMAN_OPPONENT, "n")
+    # xwininfo escapes the caption's umlaut: the title is read back through xdotool instead.
+    board = wait_until(lambda: next((w for w in session.windows()
+                                     if session.title_of(w) == GERMAN_RED_TO_MOVE), None),
+                       "the board window")
+    session.expect_board(board, EMPTY_BOARD)
+    for index, column in enumerate(RED_WINS[:-1]):
+        session.click_column(board, int(column), row=index % ROWS)
+        session.expect_caption(board, GERMAN_YELLOW_TO_MOVE if index % 2 == 0
+                               else GERMAN_RED_TO_MOVE)
+    session.click_column(board, int(RED_WINS[-1]))
+    session.message_box(MESSAGE)
+    session.expect_board(board, board_after(RED_WINS), "the winning line on the board")
+    session.answer(MESSAGE, "Return")
+    session.answer(GERMAN_GAME_OVER, "j")
+    session.message_box(GERMAN_OPPONENT)
+    session.expect_board(board, EMPTY_BOARD, "the cleared board")
+    session.answer(GERMAN_OPPONENT, "n")
+    session.expect_caption(board, GERMAN_RED_TO_MOVE)
+
+
 SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
              if name.startswith("scenario_")}
 
