@@ -111,7 +111,7 @@ void Form1::SetFillColour(std::int16_t disc, Colour colour) {
     board_->ScheduleRepaint();
 }
 
-void Form1::SetCaption(const Text& caption) {
+void Form1::SetCaption(const platform::Text& caption) {
     setWindowTitle(platform::Translated(caption));
     // Screen readers say whose move it is.
     QAccessibleEvent event(this, QAccessible::NameChanged);
