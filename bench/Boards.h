@@ -51,58 +51,28 @@ inline constexpr Picture kWonLastBoard{
 };
 // clang-format on
 
-inline Player OwnerOf(char mark) {
+inline Player OwnerOfMark(char mark) {
     return mark == 'R' ? kPlayer1 : mark == 'Y' ? kPlayer2 : kEmptyCell;
 }
 
-inline Colour ColourOf(Player owner) {
-    return owner == kPlayer1 ? kPlayer1Colour : owner == kPlayer2 ? kPlayer2Colour : kEmptyColour;
+inline BoardCells CellsOf(const Picture& picture) {
+    BoardCells cells{};
+    for (std::int16_t y = 0; y < kRows; ++y) {
+        for (std::int16_t x = 0; x < kColumns; ++x) {
+            cells[x][y] = OwnerOfMark(picture[y][x]);
+        }
+    }
+    return cells;
 }
 
 // Puts the position on the board and its colours on the discs.
 inline void Load(const Picture& picture, Module1& rules, BoardDisplay& display) {
+    rules.Board = CellsOf(picture);
     for (std::int16_t y = 0; y < kRows; ++y) {
         for (std::int16_t x = 0; x < kColumns; ++x) {
-            const Player owner = OwnerOf(picture[y][x]);
-            rules.Board[x][y] = owner;
-            display.SetFillColour(DiscIndex(x, y), ColourOf(owner));
+            display.SetFillColour(DiscIndex(x, y), FillColourOf(rules.Board[x][y]));
         }
     }
-}
-
-// The cheapest four-in-a-row check we know: one 64-bit word per player, bit 8 x + y, and
-// four shift-and-mask tests. The floor the win scan is compared with.
-struct Bitboards {
-    std::uint64_t player[2] = {0, 0};
-};
-
-inline Bitboards ToBitboards(const Picture& picture) {
-    Bitboards boards;
-    for (int y = 0; y < kRows; ++y) {
-        for (int x = 0; x < kColumns; ++x) {
-            const Player owner = OwnerOf(picture[y][x]);
-            if (owner != kEmptyCell) {
-                boards.player[owner - 1] |= std::uint64_t{1} << (kRows * x + y);
-            }
-        }
-    }
-    return boards;
-}
-
-inline bool HasFour(std::uint64_t b) {
-    // Start cells whose three followers stay in the same column (y <= 4) or row range (y >= 3).
-    constexpr std::uint64_t kRowsUpTo4 = 0x1F1F1F1F1F1F1F1FULL;
-    constexpr std::uint64_t kRowsFrom3 = 0xF8F8F8F8F8F8F8F8ULL;
-    const auto four = [b](int shift) {
-        const std::uint64_t pairs = b & (b >> shift);
-        return pairs & (pairs >> (2 * shift));
-    };
-    return (four(1) & kRowsUpTo4) | four(kRows) | (four(kRows + 1) & kRowsUpTo4) |
-           (four(kRows - 1) & kRowsFrom3);
-}
-
-inline Player BitboardWinner(const Bitboards& boards) {
-    return HasFour(boards.player[0]) ? kPlayer1 : HasFour(boards.player[1]) ? kPlayer2 : kEmptyCell;
 }
 
 } // namespace tobrella::bench

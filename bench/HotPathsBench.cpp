@@ -2,9 +2,12 @@
 // window's own discs (with a bitboard check as the floor), a whole click against the computer
 // up to the repainted window, the board's paint alone, and the layout.
 
-#include "bench/BenchServices.h"
 #include "bench/Boards.h"
+#include "bench/CountingDisplay.h"
 #include "board_window/Form1.h"
+#include "platform/SequenceRandom.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/IndependentCheck.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -18,6 +21,20 @@
 
 namespace tobrella::bench {
 namespace {
+
+// Every question is answered Yes at once, nothing beeps and the computer's columns come from
+// the game's own sequence.
+struct BenchServices {
+    testing::FakeServices fakes;
+    platform::SequenceRandom random;
+
+    BenchServices() {
+        fakes.messageBoxes.answerer = [](const testing::FakeMessageBoxes::Shown&) {
+            return platform::MsgBoxResult::Yes;
+        };
+    }
+    platform::Services services() { return fakes.services(random); }
+};
 
 // A loaded board window whose client area has the given size; the computer plays player 2.
 struct OpenBoard {
@@ -83,14 +100,14 @@ BENCHMARK(FindWinner)->ArgName("board")->DenseRange(0, 2)->Unit(benchmark::kNano
 
 void BitboardFloor(benchmark::State& state) {
     const BoardCase& board = kBoardCases[state.range(0)];
-    Bitboards boards = ToBitboards(*board.picture);
-    if (BitboardWinner(boards) != board.winner) {
+    testing::Bitboards boards = testing::ToBitboards(CellsOf(*board.picture));
+    if (testing::BitboardWinner(boards) != board.winner) {
         state.SkipWithError("the bitboard check disagrees with the position");
         return;
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(boards);
-        benchmark::DoNotOptimize(BitboardWinner(boards));
+        benchmark::DoNotOptimize(testing::BitboardWinner(boards));
     }
 }
 BENCHMARK(BitboardFloor)->ArgName("board")->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
@@ -143,9 +160,10 @@ void ClickAgainstComputer(benchmark::State& state) {
     }
     state.counters["click_cpu_s"] =
         benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["beeps"] = static_cast<double>(open->services.speaker.beeps);
-    state.counters["boxes_per_click"] = benchmark::Counter(
-        static_cast<double>(open->services.messageBoxes.shown), benchmark::Counter::kAvgIterations);
+    state.counters["beeps"] = static_cast<double>(open->services.fakes.speaker.beeps);
+    state.counters["boxes_per_click"] =
+        benchmark::Counter(static_cast<double>(open->services.fakes.messageBoxes.shown.size()),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ClickAgainstComputer)
     ->ArgNames({"w", "h"})

@@ -3,8 +3,10 @@
 // player 2 in rows 4 to 7 (the line the scan reaches last). Simulated annealing over swaps of
 // two discs, scored by the probes the real scan makes. Prints the best pictures for Boards.h.
 
-#include "bench/BenchServices.h"
 #include "bench/Boards.h"
+#include "bench/CountingDisplay.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/IndependentCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,37 +18,16 @@
 namespace tobrella::bench {
 namespace {
 
-// Windows of four cells owned by one player, in all four orientations.
+// Lines of four of either player, each run of four cells counted once.
 int CountLines(const BoardCells& board) {
-    constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
-    int lines = 0;
-    for (int x = 0; x < kColumns; ++x) {
-        for (int y = 0; y < kRows; ++y) {
-            const Player owner = board[x][y];
-            if (owner == kEmptyCell) {
-                continue;
-            }
-            for (const auto& step : kSteps) {
-                const int endX = x + 3 * step[0];
-                const int endY = y + 3 * step[1];
-                if (endX < 0 || endX >= kColumns || endY < 0 || endY >= kRows) {
-                    continue;
-                }
-                bool same = true;
-                for (int i = 1; i < kLineLength; ++i) {
-                    same = same && board[x + i * step[0]][y + i * step[1]] == owner;
-                }
-                lines += same ? 1 : 0;
-            }
-        }
-    }
-    return lines;
+    const testing::Bitboards boards = testing::ToBitboards(board);
+    return testing::LinesOfFour(boards.player[0]) + testing::LinesOfFour(boards.player[1]);
 }
 
 struct Search {
-    PlainDisplay plain;
+    testing::FakeDisplay plain;
     CountingDisplay counting{plain};
-    BenchServices services;
+    testing::FakeServices services; // the scan neither asks, beeps nor draws
     Module1 rules{counting, services.services()};
 
     long Probes(const BoardCells& board) {

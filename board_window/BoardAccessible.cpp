@@ -35,10 +35,10 @@ constexpr Text kYellow = Translatable("BoardAccessible", "yellow");
 constexpr Text kEmpty = Translatable("BoardAccessible", "empty");
 
 QString OwnerName(Colour fillColour) {
-    switch (fillColour) {
-    case kPlayer1Colour:
+    switch (OwnerOf(fillColour)) {
+    case kPlayer1:
         return Translated(kRed);
-    case kPlayer2Colour:
+    case kPlayer2:
         return Translated(kYellow);
     default:
         return Translated(kEmpty);

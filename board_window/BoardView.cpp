@@ -137,8 +137,14 @@ void BoardView::mousePressEvent(QMouseEvent* event) {
     Q_EMIT MouseDown(event->button(), event->modifiers(), event->position());
 }
 
+void BoardView::SetKeyHandler(KeyHandler handler) {
+    keyHandler_ = std::move(handler);
+}
+
 void BoardView::keyPressEvent(QKeyEvent* event) {
-    Q_EMIT KeyDown(event->key(), event->modifiers(), event->isAutoRepeat());
+    if (!keyHandler_ || !keyHandler_(event->key(), event->modifiers(), event->isAutoRepeat())) {
+        QWidget::keyPressEvent(event); // ignores it, so that the parent gets it
+    }
 }
 
 void BoardView::resizeEvent(QResizeEvent*) {

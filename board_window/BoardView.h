@@ -36,11 +36,14 @@ public:
     void SetMarksSource(std::function<DiscMarks()> source);
     DiscMarks Marks() const;
 
+    // Offered every key press; true when it used the key. Keys it leaves go on to the parent.
+    using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers, bool autoRepeat)>;
+    void SetKeyHandler(KeyHandler handler);
+
     const DiscArray& Discs() const { return discs_; }
 
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position);
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void Resized();
 
 protected:
@@ -56,6 +59,7 @@ private:
     const DiscArray& discs_;
     const platform::Screen& screen_;
     std::function<DiscMarks()> marksSource_;
+    KeyHandler keyHandler_;
     bool repaintScheduled_ = false;
 
     // Filling and stroking 64 antialiased circles as paths took most of a click; all discs

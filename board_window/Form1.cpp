@@ -56,7 +56,9 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
                                 std::floor(position.x()) * services_.screen.TwipsPerPixelX(),
                                 std::floor(position.y()) * services_.screen.TwipsPerPixelY());
             });
-    connect(board_, &BoardView::KeyDown, this, &Form1::HandleKeyDown);
+    board_->SetKeyHandler([this](int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+        return HandleKeyDown(key, modifiers, autoRepeat);
+    });
     connect(board_, &BoardView::Resized, this, &Form1::LayoutBoard);
     board_->SetMarksSource([this] { return Marks(); });
     board_->setFocus();
@@ -133,18 +135,18 @@ DiscMarks Form1::Marks() const {
     return marks;
 }
 
-void Form1::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+bool Form1::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        return; // the menu's
+        return false; // the menu's
     }
     // A held key repeats; it may walk the cursor but never drops a second disc.
     switch (key) {
     case Qt::Key_Left:
         MoveCursor(-1);
-        break;
+        return true;
     case Qt::Key_Right:
         MoveCursor(+1);
-        break;
+        return true;
     case Qt::Key_Down:
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -152,12 +154,15 @@ void Form1::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRep
         if (!autoRepeat) {
             PlayColumn(cursorColumn_);
         }
-        break;
+        return true;
     default:
-        if (key >= Qt::Key_1 && key < Qt::Key_1 + kColumns && !autoRepeat) {
-            PlayColumn(static_cast<std::int16_t>(key - Qt::Key_1));
+        if (key >= Qt::Key_1 && key < Qt::Key_1 + kColumns) {
+            if (!autoRepeat) {
+                PlayColumn(static_cast<std::int16_t>(key - Qt::Key_1));
+            }
+            return true;
         }
-        break;
+        return false;
     }
 }
 

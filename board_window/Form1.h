@@ -43,7 +43,8 @@ public:
 
     // Event handlers.
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
-    void HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+    // True when the key is the board's; other keys are left to the window.
+    bool HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void HandleNewGameClick();
     void HandleExitClick();
 

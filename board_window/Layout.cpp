@@ -2,6 +2,7 @@
 
 #include "rules/Board.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tobrella {
@@ -24,7 +25,10 @@ CellSize CellSizeFor(const platform::ClientRect& client, float twipsPerPixelX,
 
 std::int16_t ColumnAt(float x, std::int32_t cellWidth) {
     const double width = cellWidth;
-    return static_cast<std::int16_t>(std::lrint((width / 2.0 + x) / width - 1.0));
+    const long column = std::lrint((width / 2.0 + x) / width - 1.0);
+    // Cells are whole twips, so eight of them may end up to four twips short of the client
+    // area's edge: a pixel or more at 4 twips per pixel or fewer. That strip is the last column's.
+    return static_cast<std::int16_t>(std::min<long>(column, kColumns - 1));
 }
 
 } // namespace tobrella

@@ -39,4 +39,34 @@ inline constexpr Colour kPlayer1Colour = 0x0000FF; // red
 inline constexpr Colour kPlayer2Colour = 0x00FFFF; // yellow
 inline constexpr Colour kProbeColour = 0x00FF00;   // green, while the win scan compares a cell
 
+// Which fill colour shows which owner, read both ways below. A colour that shows no player, the
+// scan's green among them, reads as an empty cell.
+struct OwnerColour {
+    Player owner;
+    Colour colour;
+};
+inline constexpr std::array<OwnerColour, 3> kOwnerColours{{
+    {kEmptyCell, kEmptyColour},
+    {kPlayer1, kPlayer1Colour},
+    {kPlayer2, kPlayer2Colour},
+}};
+
+constexpr Colour FillColourOf(Player owner) {
+    for (const OwnerColour& pair : kOwnerColours) {
+        if (pair.owner == owner) {
+            return pair.colour;
+        }
+    }
+    return kEmptyColour;
+}
+
+constexpr Player OwnerOf(Colour fillColour) {
+    for (const OwnerColour& pair : kOwnerColours) {
+        if (pair.colour == fillColour) {
+            return pair.owner;
+        }
+    }
+    return kEmptyCell;
+}
+
 } // namespace tobrella

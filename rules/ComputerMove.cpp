@@ -7,10 +7,11 @@ void Module1::ComputerMove() {
     if (BoardIsFull()) {
         return;
     }
+    // A refused drop leaves `player` alone; the drop that lands hands it on and ends the loop.
+    std::int16_t player = kPlayer2;
     std::int16_t result = -1;
     while (result == -1) {
         const auto column = static_cast<std::int16_t>(services_.random.Rnd() * kColumns);
-        std::int16_t player = kPlayer2; // afresh each try: DropDisc changes it
         result = DropDisc(column, player);
     }
     CurrentPlayer = kPlayer1;

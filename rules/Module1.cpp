@@ -11,7 +11,8 @@ using platform::MsgBoxStyle;
 
 void Module1::NewGame() {
     GameState = GameStatus::InPlay;
-    // Column by column from the left, each from the top down: the order the players see.
+    // Column by column from the left, each from the top down: the order the display is told.
+    // The window coalesces the repaints, so a player sees the board cleared at once.
     for (std::int16_t x = 0; x < kColumns; ++x) {
         for (std::int16_t y = 0; y < kRows; ++y) {
             Board[x][y] = kEmptyCell;
@@ -40,12 +41,7 @@ std::int16_t Module1::LowestFreeRow(std::int16_t column) const {
 }
 
 void Module1::PaintDisc(std::int16_t x, std::int16_t y, Player owner) {
-    if (owner == kPlayer1) {
-        display_.SetFillColour(DiscIndex(x, y), kPlayer1Colour);
-    }
-    if (owner == kPlayer2) {
-        display_.SetFillColour(DiscIndex(x, y), kPlayer2Colour);
-    }
+    display_.SetFillColour(DiscIndex(x, y), FillColourOf(owner));
 }
 
 } // namespace tobrella

@@ -13,6 +13,7 @@ packages=(
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   desktop-file-utils appstream dpkg-dev
+  clang-format
 )
 
 missing=()

@@ -1,10 +1,11 @@
 #pragma once
 // A board window on the offscreen platform with fake services, shown and loaded, with helpers
-// to click on a column as a player would.
+// to click on a column and to press keys as a player would.
 
 #include "board_window/Form1.h"
 #include "tests/support/FakeServices.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 
@@ -18,6 +19,19 @@ protected:
     void Open(platform::MsgBoxResult computerIsPlayer2) {
         fakes.messageBoxes.answers.push_back(computerIsPlayer2);
         form.show();
+    }
+
+    // Shown and active, with the keyboard focus on the board, as the player finds it.
+    void OpenActive(platform::MsgBoxResult computerIsPlayer2) {
+        Open(computerIsPlayer2);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // A key as the player presses it: to whichever widget has the keyboard focus.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_EQ(QApplication::focusWidget(), &form.ClientArea());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
     }
 
     // A press at the middle of a column, in the client area's pixels.

@@ -7,10 +7,6 @@ namespace {
 
 using platform::MsgBoxResult;
 
-constexpr double ColumnDraw(int column) {
-    return (column + 0.5) / kColumns;
-}
-
 using Form1Test = Form1Fixture;
 
 TEST_F(Form1Test, ShowingTheWindowLoadsItOnceAndStartsAGame) {
@@ -43,53 +39,72 @@ TEST_F(Form1Test, TheBoardIsPaintedAsWhiteDiscsOnDarkBlueAndShowsEveryMove) {
     EXPECT_EQ(board.pixelColor(0, 0), QColor(0, 0, 192)) << "the corner between discs";
 }
 
-TEST_F(Form1Test, ClickingAColumnDropsTheCurrentPlayersDiscWithAnyButton) {
-    Open(MsgBoxResult::No);
-    ClickColumn(2);
-    EXPECT_EQ(game().LastColumn, 2);
-    EXPECT_EQ(game().Board[2][7], kPlayer1);
-    EXPECT_EQ(form.windowTitle(), "Next move player 2 (Yellow)");
+// A move as the player makes it, by either way into the same path: a click on the column, or
+// the column's digit key.
+enum class MoveBy { Click, DigitKey };
 
-    ClickColumn(5, Qt::RightButton);
-    EXPECT_EQ(game().Board[5][7], kPlayer2);
-    QTest::mouseClick(&form.ClientArea(), Qt::MiddleButton, Qt::ShiftModifier,
-                      QPoint(0, form.ClientArea().height() - 1));
-    EXPECT_EQ(game().Board[0][7], kPlayer1) << "the left-most pixel, the row does not matter";
-    QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(form.ClientArea().width() - 1, 0));
-    EXPECT_EQ(game().Board[7][7], kPlayer2) << "the right-most pixel";
+class MoveTest : public Form1Fixture, public ::testing::WithParamInterface<MoveBy> {
+protected:
+    void Move(int column) {
+        if (GetParam() == MoveBy::Click) {
+            ClickColumn(column);
+        } else {
+            Press(static_cast<Qt::Key>(Qt::Key_1 + column));
+        }
+    }
+    void Moves(std::string_view columns) {
+        for (const char column : columns) {
+            Move(column - '0');
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ClickAndKey, MoveTest, ::testing::Values(MoveBy::Click, MoveBy::DigitKey),
+                         [](const ::testing::TestParamInfo<MoveBy>& info) {
+                             return info.param == MoveBy::Click ? "Click" : "DigitKey";
+                         });
+
+TEST_P(MoveTest, EachColumnTakesTheDiscOfThePlayerToMove) {
+    OpenActive(MsgBoxResult::No);
+    for (std::int16_t column = 0; column < kColumns; ++column) {
+        Move(column);
+        EXPECT_EQ(game().LastColumn, column);
+        EXPECT_EQ(game().Board[column][7], column % 2 == 0 ? kPlayer1 : kPlayer2) << column;
+        EXPECT_EQ(form.windowTitle(),
+                  column % 2 == 0 ? "Next move player 2 (Yellow)" : "Next move player 1 (Red)");
+    }
 }
 
-TEST_F(Form1Test, TheComputerAnswersWithinTheSameClick) {
-    Open(MsgBoxResult::Yes);
+TEST_P(MoveTest, TheComputerAnswersWithinTheSameMove) {
+    OpenActive(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(6)};
-    ClickColumn(1);
+    Move(1);
     EXPECT_EQ(game().Board[1][7], kPlayer1);
     EXPECT_EQ(game().Board[6][7], kPlayer2);
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
     EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
 }
 
-TEST_F(Form1Test, AClickOnAFullColumnBeepsAndTheComputerDoesNotMove) {
-    Open(MsgBoxResult::Yes);
+TEST_P(MoveTest, AMoveIntoAFullColumnBeepsAndTheComputerDoesNotMove) {
+    OpenActive(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(4), ColumnDraw(4), ColumnDraw(4), ColumnDraw(4)};
-    ClickColumns("4444"); // the computer answers each in column 4 too: full, no line
+    Moves("4444"); // the computer answers each in column 4 too: full, no line
     ASSERT_EQ(game().Board[4][0], kPlayer2);
-    ClickColumn(4);
+    Move(4);
     EXPECT_EQ(fakes.speaker.beeps, 1);
     EXPECT_EQ(fakes.random.draws, 4) << "no computer move without a disc of player 1";
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
     EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
 }
 
-TEST_F(Form1Test, AWinningClickIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
-    Open(MsgBoxResult::Yes);
+TEST_P(MoveTest, AWinningMoveIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
+    OpenActive(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(7), ColumnDraw(7), ColumnDraw(7)};
-    ClickColumns("000");
+    Moves("000");
     fakes.messageBoxes.shown.clear();
     fakes.messageBoxes.answers = {MsgBoxResult::Yes, MsgBoxResult::No};
 
-    ClickColumn(0);
+    Move(0);
 
     EXPECT_EQ(fakes.random.draws, 3);
     EXPECT_EQ(Prompts(),
@@ -105,23 +120,35 @@ TEST_F(Form1Test, AWinningClickIsFollowedByNoComputerMoveAndTheGameOverQuestion)
     EXPECT_EQ(fakes.programEnd.ends, 0);
 }
 
-TEST_F(Form1Test, AComputerWinIsFollowedByTheGameOverQuestionInTheSameClick) {
-    Open(MsgBoxResult::Yes);
+TEST_P(MoveTest, AComputerWinIsFollowedByTheGameOverQuestionInTheSameMove) {
+    OpenActive(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(7), ColumnDraw(7), ColumnDraw(7), ColumnDraw(7)};
-    ClickColumns("010");
+    Moves("010");
     fakes.messageBoxes.answers = {MsgBoxResult::No};
-    ClickColumn(2); // the computer's fourth disc in column 7 wins
+    Move(2); // the computer's fourth disc in column 7 wins
     EXPECT_EQ(Prompts().back(), "New game?");
     EXPECT_EQ(Prompts()[Prompts().size() - 2], "Player 2 Won!!!");
 }
 
-TEST_F(Form1Test, AnsweringNoToANewGameClosesTheWindowAndEndsTheProgram) {
-    Open(MsgBoxResult::No);
+TEST_P(MoveTest, AnsweringNoToANewGameClosesTheWindowAndEndsTheProgram) {
+    OpenActive(MsgBoxResult::No);
     fakes.messageBoxes.answers.push_back(MsgBoxResult::No);
-    ClickColumns("0101010");
+    Moves("0101010");
     ASSERT_EQ(game().GameState, GameStatus::Over);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(fakes.programEnd.ends, 1);
+}
+
+TEST_F(Form1Test, EveryButtonWithAnyModifierDropsAndEveryPixelIsInAColumn) {
+    Open(MsgBoxResult::No);
+    ClickColumn(5, Qt::RightButton);
+    EXPECT_EQ(game().Board[5][7], kPlayer1);
+    QTest::mouseClick(&form.ClientArea(), Qt::MiddleButton, Qt::ShiftModifier,
+                      QPoint(0, form.ClientArea().height() - 1));
+    EXPECT_EQ(game().Board[0][7], kPlayer2) << "the left-most pixel, the row does not matter";
+    QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(form.ClientArea().width() - 1, 0));
+    EXPECT_EQ(game().Board[7][7], kPlayer1) << "the right-most pixel";
 }
 
 TEST_F(Form1Test, NewGameFromTheMenuStartsOverAtOnce) {

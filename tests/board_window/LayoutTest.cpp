@@ -31,12 +31,41 @@ TEST(CellSizeTest, RoundsAnEighthOfTheClientAreaToTheNearestTwipHalvesToEven) {
 }
 
 TEST(ColumnAtTest, GivesTheColumnUnderXWithHalfwayPointsToTheEvenColumn) {
-    const std::pair<float, std::int16_t> cases[] = {
-        {0, 0},    {1034, 0}, {1035, 0}, {1036, 1}, {2070, 2},
-        {3105, 2}, {3106, 3}, {8265, 7}, {8280, 8},
+    struct Case {
+        float x;
+        std::int32_t cellWidth;
+        std::int16_t column;
     };
-    for (const auto& [x, column] : cases) {
-        EXPECT_EQ(ColumnAt(x, 1035), column) << "x = " << x;
+    const Case cases[] = {
+        // 552 px at 15 twips per pixel: cells of 1035; the last pixel starts at 8265, and the
+        // client area's right edge is at 8280.
+        {0, 1035, 0},
+        {1034, 1035, 0},
+        {1035, 1035, 0},
+        {1036, 1035, 1},
+        {2070, 1035, 2},
+        {3105, 1035, 2},
+        {3106, 1035, 3},
+        {8265, 1035, 7},
+        {8280, 1035, 7},
+        // 556 px at 3 twips per pixel: 1668 / 8 = 208.5 rounds to the even 208, so the last
+        // pixel, at 1665, starts past the eighth cell's end; it is still the last column's.
+        {0, 208, 0},
+        {208, 208, 0},
+        {209, 208, 1},
+        {1663, 208, 7},
+        {1665, 208, 7},
+        // 557 px at 4 twips per pixel: 2228 / 8 = 278.5 rounds to the even 278, so the last
+        // pixel starts at 2224, exactly where the eighth cell ends.
+        {0, 278, 0},
+        {278, 278, 0},
+        {279, 278, 1},
+        {2223, 278, 7},
+        {2224, 278, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColumnAt(c.x, c.cellWidth), c.column)
+            << "x = " << c.x << ", cells of " << c.cellWidth;
     }
 }
 

@@ -1,12 +1,15 @@
-// Tens of thousands of random inputs on the real board window: clicks anywhere with any button,
-// resizes from nothing to very large, "New game" at any moment and random answers to every
-// question. After each input the board, the turn and the caption must still agree, and the
-// grid must still cover the client area. The seed is fixed, so a failure replays exactly.
+// Tens of thousands of random inputs on the real board window, each session on a screen of its
+// own density: clicks anywhere with any button, resizes from nothing to very large, "New game"
+// at any moment and random answers to every question. After each input the board, the turn and
+// the caption must still agree, the grid must still cover the client area, and a click must
+// have found a column. The seed is fixed, so a failure replays exactly.
 
 #include "board_window/Form1.h"
 #include "platform/SequenceRandom.h"
+#include "platform/Twips.h"
 #include "rules/Texts.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/IndependentCheck.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,45 +37,6 @@ constexpr int kEvents = 60000;
 constexpr int kEventsPerPaint = 50;
 constexpr int kLargestSide = 3000;
 
-// The owner of every cell, read back from the rules.
-using Owners = BoardCells;
-
-bool InsideBoard(int x, int y) {
-    return x >= 0 && x < kColumns && y >= 0 && y < kRows;
-}
-
-// Whether `player` owns four cells in a line anywhere, by brute force over every start and
-// direction: independent of the game's own scan.
-bool HasLine(const Owners& cells, Player player) {
-    constexpr std::array<std::array<int, 2>, 4> kDirections{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-    for (int x = 0; x < kColumns; ++x) {
-        for (int y = 0; y < kRows; ++y) {
-            for (const auto& [dx, dy] : kDirections) {
-                int length = 0;
-                while (length < kLineLength && InsideBoard(x + length * dx, y + length * dy) &&
-                       cells[x + length * dx][y + length * dy] == player) {
-                    ++length;
-                }
-                if (length == kLineLength) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-bool IsFull(const Owners& cells) {
-    for (const auto& column : cells) {
-        for (const auto cell : column) {
-            if (cell == kEmptyCell) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The first rule the open window breaks, or an empty string.
 std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
     std::ostringstream problem;
@@ -93,10 +57,7 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
                 problem << "cell (" << x << ", " << y << ") owned by " << owner;
                 return problem.str();
             }
-            const Colour expected = owner == kEmptyCell ? kEmptyColour
-                                    : owner == kPlayer1 ? kPlayer1Colour
-                                                        : kPlayer2Colour;
-            if (colour != expected) {
+            if (colour != FillColourOf(owner)) {
                 problem << "cell (" << x << ", " << y << ") owned by " << owner << " shows colour "
                         << std::hex << colour;
                 return problem.str();
@@ -163,12 +124,20 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
     return {};
 }
 
+// The screens a session runs on, by logical DPI: from 96 (15 twips per pixel) to 480 (3), where
+// the eight cells, each a whole number of twips, can end a pixel short of the client area's edge.
+constexpr std::array kDotsPerInch{96, 120, 144, 192, 240, 288, 360, 480};
+
+FakeServices& OnScreen(FakeServices& fakes, int dotsPerInch) {
+    fakes.screen.twipsPerPixelX = platform::TwipsPerPixel(dotsPerInch);
+    fakes.screen.twipsPerPixelY = fakes.screen.twipsPerPixelX;
+    return fakes;
+}
+
 // One run of the program, from the board window's first showing until "No" to "New game?".
 struct Session {
-    explicit Session(platform::RandomSource& computer)
-        : services{fakes.messageBoxes, fakes.speaker, fakes.screen,
-                   fakes.appInfo,      computer,      fakes.programEnd},
-          form(services) {}
+    Session(platform::RandomSource& computer, int dotsPerInch)
+        : services(OnScreen(fakes, dotsPerInch).services(computer)), form(services) {}
 
     FakeServices fakes;
     platform::Services services;
@@ -187,7 +156,8 @@ TEST(RandomInputTest, NoSequenceOfInputsBreaksTheGame) {
     std::string misplacedMessage;
 
     auto open = [&] {
-        auto session = std::make_unique<Session>(computer);
+        auto session =
+            std::make_unique<Session>(computer, kDotsPerInch[between(0, kDotsPerInch.size() - 1)]);
         FakeMessageBoxes& boxes = session->fakes.messageBoxes;
         Form1& form = session->form;
         boxes.answerer = [&](const FakeMessageBoxes::Shown& box) {
@@ -229,12 +199,24 @@ TEST(RandomInputTest, NoSequenceOfInputsBreaksTheGame) {
                                               Qt::BackButton, Qt::ForwardButton};
                 constexpr std::array kModifiers{Qt::NoModifier, Qt::ShiftModifier,
                                                 Qt::ControlModifier, Qt::AltModifier};
-                const QPoint at(between(0, client.width() - 1), between(0, client.height() - 1));
+                // Now and then on the first or last pixel column, where rounding bites.
+                const int edge = between(0, 9);
+                const int x = edge == 0   ? 0
+                              : edge == 1 ? client.width() - 1
+                                          : between(0, client.width() - 1);
+                const QPoint at(x, between(0, client.height() - 1));
                 const auto button = kButtons[between(0, kButtons.size() - 1)];
                 QTest::mouseClick(&client, button, kModifiers[between(0, kModifiers.size() - 1)],
                                   at);
-                action = "click at " + std::to_string(at.x()) + ", " + std::to_string(at.y());
+                action = "click at " + std::to_string(at.x()) + ", " + std::to_string(at.y()) +
+                         " of " + std::to_string(client.width()) + " x " +
+                         std::to_string(client.height()) + " at " +
+                         std::to_string(session->fakes.screen.twipsPerPixelX) + " twips per pixel";
                 ++clicks;
+                // Every point of the client area lies in a column of the board.
+                const std::int16_t column = form.Rules().LastColumn;
+                ASSERT_TRUE(column >= 0 && column < kColumns)
+                    << "event " << event << ": " << action << " gave column " << column;
             }
         } else if (kind < 93) {
             // Mostly ordinary sizes, now and then a tiny or a very large one.

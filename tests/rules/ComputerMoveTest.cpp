@@ -5,11 +5,6 @@ namespace {
 
 using ComputerMoveTest = RulesFixture;
 
-// A draw u falls on column floor(8u); these land in the middle of each column's range.
-constexpr double ColumnDraw(int column) {
-    return (column + 0.5) / kColumns;
-}
-
 TEST_F(ComputerMoveTest, DrawsAgainWhileTheColumnIsFullAndBeepsForEachMiss) {
     StartGame();
     Play("3355335533553355"); // columns 3 and 5 full, no line

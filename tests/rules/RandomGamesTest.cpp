@@ -1,44 +1,13 @@
-// Thousands of random games through the real rules, held against a four-in-a-row check
-// written here from scratch.
+// Thousands of random games through the real rules, held against the independent check of four
+// in a row and of a full board.
 
+#include "tests/support/IndependentCheck.h"
 #include "tests/support/RulesFixture.h"
 
 #include <random>
 
 namespace tobrella::testing {
 namespace {
-
-// The owner of some line of four on the board, or 0.
-Player IndependentWinner(const BoardCells& board) {
-    const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (int x = 0; x < kColumns; ++x) {
-        for (int y = 0; y < kRows; ++y) {
-            for (const auto& step : steps) {
-                const int endX = x + 3 * step[0];
-                const int endY = y + 3 * step[1];
-                if (endX >= kColumns || endY < 0 || endY >= kRows) {
-                    continue;
-                }
-                const Player owner = board[x][y];
-                if (owner != 0 && board[x + step[0]][y + step[1]] == owner &&
-                    board[x + 2 * step[0]][y + 2 * step[1]] == owner &&
-                    board[endX][endY] == owner) {
-                    return owner;
-                }
-            }
-        }
-    }
-    return 0;
-}
-
-bool Full(const BoardCells& board) {
-    for (const auto& column : board) {
-        if (column[0] == 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 using RandomGamesTest = RulesFixture;
 
@@ -66,8 +35,8 @@ TEST_F(RandomGamesTest, EveryGameEndsExactlyWhenFourInARowOrAFullBoardFirstAppea
             ASSERT_EQ(result, column);
             expected[column][row] = mover;
             ASSERT_EQ(game.Board, expected);
-            const Player winner = IndependentWinner(expected);
-            const bool over = winner != 0 || Full(expected);
+            const Player winner = BitboardWinner(ToBitboards(expected));
+            const bool over = winner != kEmptyCell || IsFull(expected);
             ASSERT_EQ(game.GameState == GameStatus::Over, over) << "game " << gameNumber;
             if (over) {
                 ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);

@@ -1,17 +1,20 @@
 #pragma once
-// Test doubles for the platform services and the board display. They share an optional event
-// log, so a test can check the order in which the game paints, asks, beeps and sets captions.
+// Test doubles for the platform services and the board display, shared by the tests and the
+// benchmarks. They share an optional event log, so a test can check the order in which the
+// game paints, asks, beeps and sets captions. Plain C++, without GoogleTest: a question nobody
+// scripted or a random number past the script throws, and the test fails with its message.
 
 #include "platform/Services.h"
+#include "platform/Version.h"
 #include "rules/BoardDisplay.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tobrella::testing {
@@ -19,7 +22,7 @@ namespace tobrella::testing {
 using EventLog = std::vector<std::string>;
 
 // Records every box shown and answers from a script; a Yes/No box with no scripted answer
-// left is a test failure (answered No) unless `answerer` decides.
+// left goes to `answerer`, and without one it is an error.
 class FakeMessageBoxes final : public platform::MessageBoxes {
 public:
     struct Shown {
@@ -51,8 +54,7 @@ public:
         if (answerer) {
             return answerer(box);
         }
-        ADD_FAILURE() << "unscripted question: " << box.prompt;
-        return platform::MsgBoxResult::No;
+        throw std::logic_error("unscripted question: " + box.prompt);
     }
 
     std::vector<Shown> shown;
@@ -70,7 +72,7 @@ public:
             log->push_back("beep");
         }
     }
-    int beeps = 0;
+    long beeps = 0;
     EventLog* log = nullptr;
 };
 
@@ -82,21 +84,22 @@ public:
     float twipsPerPixelY = 15;
 };
 
+// The program's own title and, unless a test sets another, its own version.
 class FakeAppInfo final : public platform::AppInfo {
 public:
     platform::AppVersion Version() const override { return version; }
-    std::string Title() const override { return "Tobrella"; }
-    platform::AppVersion version{1, 0, 2};
+    std::string Title() const override { return platform::kApplicationTitle; }
+    platform::AppVersion version{platform::kVersionMajor, platform::kVersionMinor,
+                                 platform::kVersionRevision};
 };
 
-// Plays back a script; running out is a failure, thrown so that a retry loop cannot spin.
+// Plays back a script; running out throws, so that a retry loop cannot spin.
 class ScriptedRandom final : public platform::RandomSource {
 public:
     double Rnd() override {
         ++draws;
         if (numbers.empty()) {
-            ADD_FAILURE() << "random script exhausted";
-            throw std::runtime_error("random script exhausted");
+            throw std::logic_error("random script exhausted");
         }
         const double next = numbers.front();
         numbers.pop_front();
@@ -105,6 +108,12 @@ public:
     std::deque<double> numbers;
     int draws = 0;
 };
+
+// A number the computer's draw turns into `column`: it takes column floor(8u), and this is the
+// middle of that column's range.
+constexpr double ColumnDraw(int column) {
+    return (column + 0.5) / kColumns;
+}
 
 class RecordingProgramEnd final : public platform::ProgramEnd {
 public:
@@ -121,8 +130,10 @@ struct FakeServices {
     ScriptedRandom random;
     RecordingProgramEnd programEnd;
 
-    platform::Services services() {
-        return {messageBoxes, speaker, screen, appInfo, random, programEnd};
+    platform::Services services() { return services(random); }
+    // With the computer's columns drawn from another source, such as the game's own sequence.
+    platform::Services services(platform::RandomSource& computer) {
+        return {messageBoxes, speaker, screen, appInfo, computer, programEnd};
     }
     void LogTo(EventLog& log) {
         messageBoxes.log = &log;

@@ -43,8 +43,7 @@ protected:
     void Place(Player owner, const std::vector<Cell>& cells) {
         for (const Cell& cell : cells) {
             game.Board[cell.x][cell.y] = owner;
-            display.colours[DiscIndex(cell.x, cell.y)] =
-                owner == kPlayer1 ? kPlayer1Colour : kPlayer2Colour;
+            display.colours[DiscIndex(cell.x, cell.y)] = FillColourOf(owner);
         }
     }
 

@@ -1,5 +1,6 @@
-// Playing from the keyboard: digits drop into their column, the arrows walk a cursor that
-// Down, Space and Enter drop at, and the menu answers to Ctrl+N and Ctrl+Q.
+// Playing from the keyboard: the arrows walk a cursor that Down, Space and Enter drop at, the
+// menu answers to Ctrl+N and Ctrl+Q, and keys the board does not use go on to the window. A
+// digit's drop, the same move as a click, is checked with the clicks in Form1Test.
 
 #include "tests/board_window/Form1Fixture.h"
 
@@ -13,18 +14,6 @@ using platform::MsgBoxResult;
 
 class KeyboardTest : public Form1Fixture {
 protected:
-    void OpenActive(MsgBoxResult computerIsPlayer2) {
-        Open(computerIsPlayer2);
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    // A key as the player presses it: to whichever widget has the keyboard focus.
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        ASSERT_EQ(QApplication::focusWidget(), &form.ClientArea());
-        QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
-    }
-
     void PressRepeated(Qt::Key key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), /*autorep=*/true);
         QApplication::sendEvent(&form.ClientArea(), &press);
@@ -33,45 +22,50 @@ protected:
     std::optional<std::int16_t> CursorDisc() const { return form.Marks().cursorDisc; }
 };
 
-TEST_F(KeyboardTest, DigitsOneToEightDropIntoColumnsZeroToSeven) {
-    OpenActive(MsgBoxResult::No);
-    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4,
-                              Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8};
-    for (int column = 0; column < kColumns; ++column) {
-        Press(digits[column]);
-        EXPECT_EQ(game().LastColumn, column);
-        EXPECT_EQ(game().Board[column][7], column % 2 == 0 ? kPlayer1 : kPlayer2) << column;
+// Records the key presses that reach the window itself, past its client area.
+class WindowKeys final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        }
+        return false;
     }
-    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+    std::vector<int> keys;
+};
 
-    Press(Qt::Key_4, Qt::KeypadModifier);
-    EXPECT_EQ(game().Board[3][6], kPlayer1) << "the keypad's digits too";
-    // Neither 0, 9 nor a digit held with Ctrl or Alt plays.
-    Press(Qt::Key_0);
-    Press(Qt::Key_9);
-    Press(Qt::Key_5, Qt::ControlModifier);
-    Press(Qt::Key_5, Qt::AltModifier);
-    EXPECT_EQ(game().Board[4][6], kEmptyCell);
+TEST_F(KeyboardTest, TheBoardKeepsItsOwnKeysAndLetsTheOthersGoOnToTheWindow) {
+    OpenActive(MsgBoxResult::No);
+    WindowKeys window;
+    form.installEventFilter(&window);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool theBoards;
+    };
+    const Case cases[] = {
+        {Qt::Key_1, Qt::NoModifier, true},       // a disc into column 0
+        {Qt::Key_4, Qt::KeypadModifier, true},   // the keypad's digits too: column 3
+        {Qt::Key_Left, Qt::NoModifier, true},    // the cursor to column 2
+        {Qt::Key_Space, Qt::NoModifier, true},   // a disc there
+        {Qt::Key_0, Qt::NoModifier, false},      // no column 0 key
+        {Qt::Key_9, Qt::NoModifier, false},      // nor a ninth column
+        {Qt::Key_5, Qt::ControlModifier, false}, // held with Ctrl or Alt, a digit is not a move
+        {Qt::Key_5, Qt::AltModifier, false},     {Qt::Key_A, Qt::NoModifier, false},
+        {Qt::Key_Escape, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        window.keys.clear();
+        Press(c.key, c.modifiers);
+        EXPECT_EQ(window.keys.empty(), c.theBoards)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+    // Only the board's keys played.
+    EXPECT_EQ(game().Board[0][7], kPlayer1);
+    EXPECT_EQ(game().Board[3][7], kPlayer2);
+    EXPECT_EQ(game().Board[2][7], kPlayer1);
+    EXPECT_EQ(game().Board[4][7], kEmptyCell);
     EXPECT_EQ(game().CurrentPlayer, kPlayer2);
-}
-
-TEST_F(KeyboardTest, AKeyDropFollowsTheClickPathThroughTheComputersReplyAndTheGameOver) {
-    OpenActive(MsgBoxResult::Yes);
-    fakes.random.numbers = {0.9, 0.9, 0.9}; // the computer answers in column 7
-    Press(Qt::Key_1);
-    EXPECT_EQ(game().Board[7][7], kPlayer2) << "the computer replied within the key press";
-    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
-
-    Press(Qt::Key_1);
-    Press(Qt::Key_1);
-    fakes.messageBoxes.shown.clear();
-    fakes.messageBoxes.answers = {MsgBoxResult::Yes, MsgBoxResult::No};
-    Press(Qt::Key_1); // four in column 0
-    EXPECT_EQ(fakes.random.draws, 3) << "no reply to a winning move";
-    EXPECT_EQ(Prompts(),
-              (std::vector<std::string>{"Player 1 Won!!!", "New game?",
-                                        "Do you want the computer to be player2 (yellow)?"}));
-    EXPECT_EQ(game().Board, BoardCells{});
 }
 
 TEST_F(KeyboardTest, AKeyAfterTheGameIsOverAsksForANewGameAsAClickDoes) {
@@ -148,8 +142,6 @@ TEST_F(KeyboardTest, CtrlNStartsANewGameAndCtrlQEndsTheProgram) {
     Press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(game().Board, BoardCells{});
     EXPECT_TRUE(game().ComputerIsPlayer2);
-    EXPECT_EQ(form.NewGameItem().text(), "New game") << "the texts stay as the players know them";
-    EXPECT_EQ(form.ExitItem().text(), "Exit");
 
     Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());

@@ -1,6 +1,8 @@
-// Sharp on every screen: the layout at 120 DPI (12 twips per pixel) and the drawing at a device
-// pixel ratio of 2. CTest also runs the pixel-ratio cases with QT_SCALE_FACTOR=2.
+// Sharp on every screen: the layout at 120 DPI (12 twips per pixel), clicks at the right edge up
+// to 480 DPI, and the drawing at a device pixel ratio of 2. CTest also runs the pixel-ratio
+// cases with QT_SCALE_FACTOR=2.
 
+#include "platform/Twips.h"
 #include "tests/board_window/Form1Fixture.h"
 
 #include <QPainter>
@@ -31,6 +33,32 @@ TEST(At120DpiTest, TheWindowKeepsItsSizeInTwipsAndClicksFindTheirColumns) {
     for (const auto& [pixel, column] : clicks) {
         QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(pixel, 10));
         EXPECT_EQ(form.Rules().LastColumn, column) << "pixel " << pixel;
+    }
+}
+
+// On a dense screen a cell's width in twips may round to less than an eighth of the client area,
+// so that the right-most pixels lie past the eighth cell; they are still the last column's.
+TEST(DenseScreenTest, TheRightMostPixelColumnIsInTheLastColumnAtEveryWidth) {
+    for (const int dotsPerInch : {96, 120, 144, 192, 288, 360, 480}) {
+        SCOPED_TRACE(::testing::Message() << dotsPerInch << " DPI");
+        FakeServices fakes;
+        fakes.screen.twipsPerPixelX = platform::TwipsPerPixel(dotsPerInch);
+        fakes.screen.twipsPerPixelY = fakes.screen.twipsPerPixelX;
+        fakes.messageBoxes.answers = {MsgBoxResult::No};
+        Form1 form(fakes.services());
+        form.show();
+        // Column 7 alone takes every disc, which alternate in colour: no line, no question.
+        std::vector<int> lostWidths;
+        for (int width = 100; width <= 1200; ++width) {
+            form.ClientArea().resize(width, 100);
+            QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(width - 1, 50));
+            if (form.Rules().LastColumn != kColumns - 1) {
+                lostWidths.push_back(width);
+            }
+        }
+        EXPECT_EQ(lostWidths, std::vector<int>{});
+        EXPECT_EQ(form.Rules().Board[kColumns - 1][0], kPlayer2) << "the column filled up";
     }
 }
 
