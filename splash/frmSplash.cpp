@@ -76,9 +76,13 @@ QString VersionText(platform::AppVersion version) {
 }
 
 // A key produces a character when it types something: a printable character or one of the
-// control characters a keyboard types (Enter, Escape, Backspace, Tab, Ctrl+letter). Delete and
-// the keys that type nothing (arrows, function keys, modifiers alone) do not count.
+// control characters a keyboard types (Enter, Escape, Backspace, Tab, Ctrl+letter). Shift+Tab
+// types a Tab too, although X11 reports it with no text. Delete and the keys that type nothing
+// (arrows, function keys, modifiers alone) do not count.
 bool ProducesCharacter(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backtab) {
+        return true;
+    }
     if (event.text().isEmpty()) {
         return false;
     }
@@ -133,15 +137,14 @@ void SplashFrame::mouseReleaseEvent(QMouseEvent* event) {
 
 frmSplash::frmSplash(const platform::Services& services, std::function<void()> showBoardWindow,
                      QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), services_(services),
-      showBoardWindow_(std::move(showBoardWindow)), Frame1_(new SplashFrame(this)),
-      imgLogo_(SwallowingClicks(new QLabel(Frame1_))),
+    : DialogFrame(parent), services_(services), showBoardWindow_(std::move(showBoardWindow)),
+      Frame1_(new SplashFrame(&ClientArea())), imgLogo_(SwallowingClicks(new QLabel(Frame1_))),
       lblCompanyProduct_(SwallowingClicks(new QLabel(kCompanyProduct, Frame1_))),
       lblProductName_(SwallowingClicks(new QLabel(kProductName, Frame1_))),
       Label1_(SwallowingClicks(new QLabel(Translated(kTagline), Frame1_))),
       lblVersion_(SwallowingClicks(new QLabel(Frame1_))), Timer1_(new QTimer(this)) {
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
+    SetFixedClientSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
 
     Frame1_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1_->setGeometry(ToPixels(150, 60, 7080, 3075));
@@ -178,7 +181,7 @@ void frmSplash::setVisible(bool visible) {
         loaded_ = true;
         HandleLoad();
     }
-    QWidget::setVisible(visible);
+    DialogFrame::setVisible(visible);
 }
 
 void frmSplash::HandleLoad() {
@@ -199,13 +202,20 @@ void frmSplash::keyPressEvent(QKeyEvent* event) {
     if (ProducesCharacter(*event)) {
         HandOver();
     } else {
-        QWidget::keyPressEvent(event);
+        DialogFrame::keyPressEvent(event);
     }
+}
+
+bool frmSplash::focusNextPrevChild(bool) {
+    return false;
 }
 
 void frmSplash::closeEvent(QCloseEvent* event) {
     Timer1_->stop();
-    QWidget::closeEvent(event);
+    DialogFrame::closeEvent(event);
+    if (!handedOver_) {
+        services_.programEnd.End();
+    }
 }
 
 void frmSplash::HandOver() {

@@ -2,10 +2,10 @@
 // The start-up window: picture, maker, product, tagline and version in one frame. The first
 // character key, click on the frame or tick of its timer hands over to the board window, once.
 
+#include "platform/DialogFrame.h"
 #include "platform/Services.h"
 
 #include <QFrame>
-#include <QWidget>
 
 #include <functional>
 
@@ -32,7 +32,9 @@ private:
     bool pressed_ = false;
 };
 
-class frmSplash final : public QWidget {
+// A fixed dialog frame without a title bar around a client area of 7380 x 3285 twips; it has
+// no task-bar button, and it takes the keyboard focus as any new dialog does.
+class frmSplash final : public platform::DialogFrame {
     Q_OBJECT
 public:
     // showBoardWindow creates the board window if need be and shows it; the splash calls it
@@ -53,6 +55,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab type a character here: there is nothing to move the focus to.
+    bool focusNextPrevChild(bool next) override;
+    // Closed from outside before the hand-over, it was the program's only window.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
 
-Starts its own X server (Xvfb) and session bus (dbus-run-session), runs the game with Qt's
-accessibility bridge switched on, answers the opponent question through the tree, plays a
+Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),
+runs the game with Qt's accessibility bridge switched on, answers the opponent question through the tree, plays a
 short game with the keyboard and checks what the tree says on the way: the board's 64 cell
 names, the caption and its change notices, and the message boxes' texts.
 
@@ -183,10 +183,15 @@ def check_game(program, texts):
     def cell(x, y, owner):
         return texts["cell"] % (x, y, texts[owner])
 
-    game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                                **texts["environment"]))
+    window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+    game = None
     try:
+        wait_for("openbox to manage the screen", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+        game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                    **texts["environment"]))
         answer(texts["opponent"], texts["opponent question"], texts["no"])
         board_window = wait_for("the board window",
                                 lambda: window("frame", texts["red to move"]))
@@ -204,9 +209,11 @@ def check_game(program, texts):
         if (table.nRows, table.nColumns) != (8, 8):
             raise Failed("table of %d x %d" % (table.nRows, table.nColumns))
 
-        # Keys go to the focused board: 3 drops red into column 3, then yellow on top of it.
+        # Keys go to the board once the window manager has focused it, as it does a new window:
+        # 3 drops red into column 3, then yellow on top of it.
         wid = board_window_id(texts["red to move"])
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+        wait_for("the board window to have the focus", lambda: subprocess.run(
+            ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip() == wid)
         press("3")
         wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name == cell(3, 8, "red"))
         wait_for("the caption naming yellow",
@@ -232,9 +239,10 @@ def check_game(program, texts):
         print("FAILED:", failure, names_announced)
         return 1
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        for process in (game, window_manager):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
 
 
 if __name__ == "__main__":

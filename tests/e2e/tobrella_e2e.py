@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""End-to-end scenarios: the real game on its own Xvfb, driven as a person would.
+"""End-to-end scenarios: the real game on a desktop of its own, driven as a person would.
 
-Usage: tobrella_e2e.py PATH_TO_TOBRELLA SCENARIO
+Usage: tobrella_e2e.py PATH_TO_TOBRELLA WINDOW_MANAGER SCENARIO
 
-Each run starts a fresh X server and a fresh game. Input goes through the XTEST extension
-(xdotool), window titles come from the X server and the board is read from the pixel colours
-at the cell centres of a screenshot (ImageMagick `import`). Every wait polls a condition with a
-deadline, so a slow machine only makes the run slower, and every process started here is killed
-on the way out, whatever happened.
+Each run starts a fresh desktop session: an X server (Xvfb), a session bus (dbus-daemon) and a
+window manager, and then a fresh game inside them. Input is a person's only: keys and clicks
+through the XTEST extension (xdotool), keys going to whichever window the window manager has
+given the focus; nothing here focuses or activates a window. Window titles come from the X
+server and the board is read from the pixel colours at the cell centres of a screenshot
+(ImageMagick `import`). Every wait polls a condition with a deadline, so a slow machine only
+makes the run slower, and every process started here is killed on the way out, whatever
+happened.
 
 Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
@@ -40,16 +43,29 @@ DISC_COLOURS = {
     (255, 255, 0): "Y",
 }
 
+# How each window manager is started: without a session manager and without compositing.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--no-composite", "--sm-disable"],
+}
+
 SCREEN_SIZE = (3200, 3200)
 POLL_SECONDS = 0.08
 # Generous: the machine is shared and the sanitized build is several times slower.
 TIMEOUT_SECONDS = 20.0
 TOOL_TIMEOUT_SECONDS = 30.0
 
-# The splash window the program may show first: frameless, about 492 x 219 pixels.
-SPLASH_SIZE = (492, 219)
+# The splash window the program may show first: about 492 x 219 pixels inside a border of its own
+# and nothing of the window manager's.
+SPLASH_CLIENT_SIZE = (492, 219)
 SPLASH_SIZE_SLACK = 80
-# The splash's timer hands over two seconds after the splash loads, so never sooner after launch.
+SPLASH_BORDER_WIDTHS = range(1, 4)
+# How much darker than the window its outer edge is, so that it shows against a grey desktop.
+EDGE_CONTRAST = 150
+# How far a window manager's frame may put a window from where it was asked to go.
+WINDOW_MANAGER_FRAME = 40
+# The splash's timer hands over two seconds after the splash loads.
 SPLASH_TIMER_SECONDS = 2.0
 
 
@@ -59,6 +75,16 @@ class Failure(Exception):
 
 class Skip(Exception):
     pass
+
+
+class Inconclusive(Failure):
+    """The run could not tell a key's hand-over from the splash's timer: start-up and the
+    hand-over took so long that the timer might have fired first. Nothing was shown wrong, so
+    the scenario runs again on a fresh desktop; it fails only if no run can tell."""
+
+
+# Runs of a scenario that may each end inconclusive on a machine too busy to tell.
+ATTEMPTS = 3
 
 
 def log(message):
@@ -151,21 +177,34 @@ class Image:
 
 
 class Session:
-    def __init__(self, game_path):
+    def __init__(self, game_path, window_manager):
         self.game_path = game_path
+        self.window_manager = window_manager
         self.xvfb = None
+        self.bus = None
+        self.wm = None
         self.game = None
-        self.env = None
         self.moves = ""  # the columns played in the current game
         self.launched = None
+        # The last moment the game had no window yet. The splash's timer starts when the splash
+        # loads, after its window was created, so it cannot tick sooner than its interval after
+        # this: a much closer bound than the launch when start-up is slow (sanitizers, load).
+        self.windowless = None
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="tobrella-e2e-")
+        self.env = desktop_environment(self.runtime_dir.name)
 
     def __enter__(self):
-        self.start_xvfb()
+        try:
+            self.start_xvfb()
+            self.start_session_bus()
+            self.start_window_manager()
+        except BaseException:
+            self.__exit__()
+            raise
         return self
 
     def __exit__(self, *exc):
-        for process in (self.game, self.xvfb):
+        for process in (self.game, self.wm, self.bus, self.xvfb):
             stop(process)
         self.runtime_dir.cleanup()
         return False
@@ -193,14 +232,44 @@ class Session:
             stop(self.xvfb)  # lost a race for the number: try the next one
         else:
             raise Failure("found no free display for Xvfb")
-        self.env = dict(os.environ)
-        for variable in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                         "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_STYLE_OVERRIDE"):
-            self.env.pop(variable, None)
-        self.env.update(DISPLAY=f":{number}", QT_QPA_PLATFORM="xcb",
-                        QT_ENABLE_HIGHDPI_SCALING="0")
-        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
+        self.env["DISPLAY"] = f":{number}"
         log(f"Xvfb on :{number}")
+
+    def start_session_bus(self):
+        """A session bus of this desktop's own, as a login session has: the game and the window
+        manager talk to it, never to a bus the machine may or may not have."""
+        read_end, write_end = os.pipe()
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             f"--print-address={write_end}"],
+            pass_fds=(write_end,), env=self.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_end)
+        try:
+            address = read_line(read_end, TIMEOUT_SECONDS)
+        finally:
+            os.close(read_end)
+        if not address:
+            raise Failure("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        log(f"session bus at {address}")
+
+    def start_window_manager(self):
+        command = WINDOW_MANAGERS[self.window_manager]
+        try:
+            self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+        except FileNotFoundError:
+            raise Failure(f"{command[0]} is not installed (scripts/install-deps.sh installs it)")
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise Failure(f"{command[0]} ended with status {self.wm.returncode}")
+            check = self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+            return b"window id" in check
+
+        wait_until(managing, f"{command[0]} to manage the screen")
+        log(f"{command[0]} manages the screen")
 
     # Tools.
 
@@ -218,10 +287,12 @@ class Session:
         ids = {int(w) for w in found}
         if not ids:
             return {}
-        tree = self.tool("xwininfo", "-root", "-children").decode(errors="replace")
+        # The whole tree: a window manager puts each window inside a frame of its own.
+        tree = self.tool("xwininfo", "-root", "-tree").decode(errors="replace")
         result = {}
+        # Size, position in the parent, then the absolute position.
         pattern = re.compile(r'^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*?'
-                             r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s")
+                             r"(\d+)x(\d+)[+-]+\d+[+-]+\d+\s+\+(-?\d+)\+(-?\d+)")
         for line in tree.splitlines():
             match = pattern.match(line)
             if match and int(match.group(1), 16) in ids:
@@ -248,45 +319,92 @@ class Session:
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
                 field("Height"))
 
+    def focused(self):
+        """The window with the keyboard focus, as the X server says."""
+        found = self.tool("xdotool", "getwindowfocus", check=False).split()
+        return int(found[0]) if found and found[0].isdigit() else None
+
+    def expect_focus(self, window, what):
+        """Waits for the window manager to give the window the keyboard focus, as a person waits
+        for a new window to come up before typing into it."""
+        wait_until(lambda: self.focused() == window,
+                   f"{self.window_manager} to give {what} the keyboard focus")
+
     def is_frameless(self, window):
         props = self.tool("xprop", "-id", str(window), "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
                           check=False).decode()
-        motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (\d+), (\d+), (\d+)", props)
-        no_decorations = bool(motif) and (int(motif.group(1)) & 2) and int(motif.group(3)) == 0
+        number = r"(0x[0-9a-f]+|\d+)"
+        motif = re.search(rf"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = {number}, {number}, {number}",
+                          props)
+        no_decorations = bool(motif) and (int(motif.group(1), 0) & 2) and \
+            int(motif.group(3), 0) == 0
         return bool(no_decorations) or "_NET_WM_WINDOW_TYPE_SPLASH" in props
 
     def screenshot(self, window):
         return Image.from_ppm(self.tool("import", "-window", str(window), "-depth", "8", "ppm:-"))
+
+    def top_level(self, window):
+        """The window's ancestor just below the root: the window manager's frame around it, or
+        the window itself when the window manager has not framed it."""
+        while True:
+            tree = self.tool("xwininfo", "-tree", "-id", str(window)).decode()
+            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1), 16)
+            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1), 16)
+            if parent == root:
+                return window
+            window = parent
 
     # The person.
 
     def click(self, x, y, button=1):
         self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
-    def press(self, window, key):
-        self.tool("xdotool", "windowfocus", str(window))
+    def press(self, key):
+        """Types a key into whichever window has the focus."""
         self.tool("xdotool", "key", "--clearmodifiers", key)
 
     def message_box(self, title):
-        """Waits for the message box with this title and moves it off the board (the screen's
-        far quarter), so that the board behind it can be read."""
+        """Waits for the message box with this title and moves it to a corner of the screen clear
+        of the game's other windows, so that the board behind it can be read."""
         box = wait_until(lambda: self.window_titled(title), f'the "{title}" box')
-        aside = (SCREEN_SIZE[0] // 2, SCREEN_SIZE[1] // 2)
+        _x, _y, width, height = self.geometry(box)
+        margin = WINDOW_MANAGER_FRAME
+        others = [(x, y, w, h) for window, (_n, x, y, w, h) in self.windows().items()
+                  if window != box]
+
+        def clear(corner):
+            left, top = corner
+            return all(left + width + margin <= x or x + w <= left - margin or
+                       top + height + margin <= y or y + h <= top - margin
+                       for x, y, w, h in others)
+
+        right, bottom = SCREEN_SIZE[0] - width - margin, SCREEN_SIZE[1] - height - margin
+        corners = [(margin, margin), (right, margin), (margin, bottom), (right, bottom)]
+        aside = next((corner for corner in corners if clear(corner)), None)
+        if aside is None:
+            raise Failure(f'no room on the screen for the "{title}" box beside the game')
         self.tool("xdotool", "windowmove", str(box), str(aside[0]), str(aside[1]))
-        wait_until(lambda: self.geometry(box)[:2] == aside, f'the "{title}" box to move')
+
+        def moved():
+            # The window manager may keep its frame's corner, not the box's, where it was asked.
+            x, y, _w, _h = self.geometry(box)
+            return 0 <= x - aside[0] <= margin and 0 <= y - aside[1] <= margin
+
+        wait_until(moved, f'the "{title}" box to move')
         return box
 
     def answer(self, title, key):
         """Waits for the message box with this title and answers it from the keyboard."""
         box = self.message_box(title)
+        self.expect_focus(box, f'the "{title}" box')
         log(f'"{title}" box: {key}')
-        self.press(box, key)
+        self.press(key)
         wait_until(lambda: box not in self.windows(), f'the "{title}" box to close')
 
     # The game.
 
     def launch(self):
-        self.launched = time.monotonic()
+        self.launched = self.windowless = time.monotonic()
         self.game = subprocess.Popen([self.game_path], env=self.env, start_new_session=True)
         log(f"started {self.game_path} (pid {self.game.pid})")
 
@@ -296,6 +414,9 @@ class Session:
 
         def seen():
             self.expect_running()
+            now = time.monotonic()
+            if not self.tool("xdotool", "search", "--classname", "^tobrella$", check=False):
+                self.windowless = now
             for window, (name, _x, _y, width, height) in self.windows().items():
                 if name == OPPONENT:
                     return ("opponent", window)
@@ -311,7 +432,8 @@ class Session:
         kind, window = self.first_window()
         if kind == "splash":
             log("splash shown: a key hands over")
-            self.press(window, "space")
+            self.expect_focus(window, "the splash")
+            self.press("space")
         self.answer(OPPONENT, "Return" if computer else "Escape")
         board = self.board_window()
         self.expect_new_game(board)
@@ -453,8 +575,27 @@ def display_in_use(number):
 
 
 def looks_like_splash(width, height):
-    return (abs(width - SPLASH_SIZE[0]) <= SPLASH_SIZE_SLACK
-            and abs(height - SPLASH_SIZE[1]) <= SPLASH_SIZE_SLACK)
+    return (abs(width - SPLASH_CLIENT_SIZE[0]) <= SPLASH_SIZE_SLACK
+            and abs(height - SPLASH_CLIENT_SIZE[1]) <= SPLASH_SIZE_SLACK)
+
+
+def desktop_environment(runtime_dir):
+    """The environment of a fresh desktop session: this process's, less what would tie the
+    programs to the desktop or the bus this process happens to run in, with settings and
+    caches in a directory of their own."""
+    env = dict(os.environ)
+    for variable in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                     "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE",
+                     "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "QT_SCALE_FACTOR",
+                     "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                     "QT_STYLE_OVERRIDE"):
+        env.pop(variable, None)
+    env.update(QT_QPA_PLATFORM="xcb", QT_ENABLE_HIGHDPI_SCALING="0", XDG_RUNTIME_DIR=runtime_dir)
+    for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                             ("XDG_DATA_HOME", "data")):
+        env[variable] = os.path.join(runtime_dir, folder)
+        os.mkdir(env[variable])
+    return env
 
 
 def stop(process):
@@ -616,15 +757,59 @@ def splash_first(session):
     centre_x, centre_y = x + width // 2, y + height // 2
     if abs(centre_x - SCREEN_SIZE[0] // 2) > 2 or abs(centre_y - SCREEN_SIZE[1] // 2) > 2:
         raise Failure(f"the splash is not centred on the screen (centre {centre_x}, {centre_y})")
+    # Nobody clicks it: a new window on a desktop gets the focus from the window manager.
+    session.expect_focus(window, "the splash")
     return window
+
+
+def expect_no_task_bar_button(session, splash):
+    states = session.tool("xprop", "-id", str(splash), "_NET_WM_STATE",
+                          "_NET_WM_WINDOW_TYPE").decode()
+    if "_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_SPLASH" not in states:
+        raise Failure(f"the splash would have a task-bar button: {states.strip()}")
+
+
+def expect_splash_frame(session, splash):
+    """Nothing of the window manager's around the splash (no title bar), and a thin border of
+    the splash's own on all four sides around its 492 x 219 client area."""
+    client = session.geometry(splash)
+    frame = session.geometry(session.top_level(splash))
+    if frame != client:
+        raise Failure(f"{session.window_manager} framed the splash: {frame} around {client}")
+    image = session.screenshot(splash)
+    # The window's own colour, in its margin left of the frame around its contents.
+    background = image.rgb(6, image.height // 2)
+    # From the middle of each edge inwards, (dx, dy) a step towards the inside.
+    edges = {"left": (0, image.height // 2, 1, 0),
+             "top": (image.width // 2, 0, 0, 1),
+             "right": (image.width - 1, image.height // 2, -1, 0),
+             "bottom": (image.width // 2, image.height - 1, 0, -1)}
+    widths = {}
+    for edge, (x, y, dx, dy) in edges.items():
+        if sum(background) - sum(image.rgb(x, y)) < EDGE_CONTRAST:
+            raise Failure(f"the splash's {edge} edge is not darker than the window: "
+                          f"{image.rgb(x, y)} beside {background}")
+        depth = 0
+        while image.rgb(x + depth * dx, y + depth * dy) != background and depth < 10:
+            depth += 1
+        widths[edge] = depth
+    if len(set(widths.values())) != 1 or widths["left"] not in SPLASH_BORDER_WIDTHS:
+        raise Failure(f"no thin border of one width on all four sides: {widths}")
+    border = widths["left"]
+    inside = (image.width - 2 * border, image.height - 2 * border)
+    if inside != SPLASH_CLIENT_SIZE:
+        raise Failure(f"the client area is {inside[0]} x {inside[1]}, not "
+                      f"{SPLASH_CLIENT_SIZE[0]} x {SPLASH_CLIENT_SIZE[1]}")
+    log(f"splash: a {border}-pixel border around {inside[0]} x {inside[1]}, no title bar")
 
 
 def hand_over(session, splash):
     """The opponent question comes while the splash is still up; once it is answered the board
-    window shows and the splash goes. Returns the seconds from launch to the question."""
+    window shows and the splash goes. Returns the seconds from the last moment the game had no
+    window to the question: the timer cannot have handed over in less than its interval."""
     wait_until(lambda: session.window_titled(OPPONENT), "the opponent question")
-    asked = time.monotonic() - session.launched
-    log(f"the opponent question came {asked:.2f} s after launch")
+    asked = time.monotonic() - session.windowless
+    log(f"the opponent question came {asked:.2f} s after the game had no window yet")
     if splash not in session.windows():
         raise Failure("the splash closed before the opponent question was answered")
     session.answer(OPPONENT, "Escape")
@@ -636,24 +821,53 @@ def hand_over(session, splash):
 
 def scenario_splash_timer(session):
     splash = splash_first(session)
+    expect_splash_frame(session, splash)
+    expect_no_task_bar_button(session, splash)
     # Keys that produce no character and a click on the margin outside the frame do nothing,
-    # so only the timer hands over: never sooner than its interval after launch.
-    session.press(splash, "Left")
-    session.press(splash, "shift")
+    # so only the timer hands over: never sooner than its interval.
+    session.press("Left")
+    session.press("shift")
     x, y, _w, _h = session.geometry(splash)
-    session.click(x + 3, y + 2)
+    session.click(x + 4, y + 3)
     asked = hand_over(session, splash)
     if asked < SPLASH_TIMER_SECONDS:
-        raise Failure(f"the splash gave way after {asked:.2f} s, before its timer")
+        raise Failure(f"the splash gave way after {asked:.2f} s, before its timer could")
+
+
+def key_hands_over(session, key):
+    splash = splash_first(session)
+    session.press(key)
+    asked = hand_over(session, splash)
+    if asked >= SPLASH_TIMER_SECONDS:
+        raise Inconclusive(f"the question came {asked:.2f} s after the game had no window: the "
+                           f"timer may have handed over, and {key} done nothing")
 
 
 def scenario_splash_key(session):
-    splash = splash_first(session)
-    session.press(splash, "a")
-    # The timer cannot hand over before its interval has passed since launch.
-    asked = hand_over(session, splash)
-    if asked >= SPLASH_TIMER_SECONDS:
-        raise Failure(f"the question came {asked:.2f} s after launch: the key did nothing")
+    key_hands_over(session, "a")
+
+
+def scenario_splash_shift_tab(session):
+    key_hands_over(session, "shift+Tab")
+
+
+def scenario_splash_close(session):
+    """Alt+F4, the window manager's close request, before the splash has handed over: the
+    program ends, with no question asked."""
+    splash_first(session)
+    session.press("alt+F4")
+
+    def ended():
+        if session.window_titled(OPPONENT):
+            asked = time.monotonic() - session.windowless
+            if asked >= SPLASH_TIMER_SECONDS:
+                raise Inconclusive(f"the opponent question came {asked:.2f} s after the game "
+                                   "had no window: the timer may have beaten Alt+F4")
+            raise Failure("the opponent question came: the splash handed over instead")
+        return session.game.poll() is not None
+
+    wait_until(ended, "the game to end")
+    session.expect_exit_status_0()
 
 
 # A German-speaking player's environment, and what the game then says (translations/).
@@ -666,13 +880,14 @@ GERMAN_GAME_OVER = "Spiel vorbei"
 
 def scenario_german(session):
     """A win and a new game as in English, in German. The questions are answered with the
-    letters of their German buttons, "n" for Nein and "j" for Ja, which only buttons labelled
-    so take."""
+    letters of their German buttons, "n" for Nein and "j" for Ja: a question box takes a
+    button's letter only when the button is labelled with it."""
     session.env.update(GERMAN)
     session.launch()
     kind, window = session.first_window()
     if kind == "splash":
-        session.press(window, "space")
+        session.expect_focus(window, "the splash")
+        session.press("space")
     session.answer(GERMAN_OPPONENT, "n")
     # xwininfo escapes the caption's umlaut: the title is read back through xdotool instead.
     board = wait_until(lambda: next((w for w in session.windows()
@@ -699,14 +914,22 @@ SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().i
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
-        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(SCENARIOS)}}}")
+    if len(sys.argv) != 4 or sys.argv[2] not in WINDOW_MANAGERS or sys.argv[3] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(WINDOW_MANAGERS)}}} "
+              f"{{{','.join(SCENARIOS)}}}")
         return 2
     # CTest ends a test that runs too long with SIGTERM: clean up on the way out all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     try:
-        with Session(sys.argv[1]) as session:
-            SCENARIOS[sys.argv[2]](session)
+        for attempt in range(1, ATTEMPTS + 1):
+            try:
+                with Session(sys.argv[1], sys.argv[2]) as session:
+                    SCENARIOS[sys.argv[3]](session)
+                break
+            except Inconclusive as inconclusive:
+                if attempt == ATTEMPTS:
+                    raise
+                log(f"inconclusive, running again: {inconclusive}")
     except Skip as skip:
         print(f"SKIPPED: {skip}", flush=True)
         return SKIPPED

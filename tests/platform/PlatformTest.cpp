@@ -1,7 +1,9 @@
+#include "platform/DialogFrame.h"
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +94,32 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->title, "Tobrella") << "without a title the application's title shows";
     EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);
+}
+
+TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
+    DialogFrame frame;
+    frame.SetFixedClientSize(QSize(492, 219));
+    // The window manager is asked for no decoration, so no title bar: the border is the window's.
+    EXPECT_TRUE(frame.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(frame.ClientArea().geometry(), QRect(2, 2, 492, 219));
+    EXPECT_EQ(frame.size(), QSize(496, 223));
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+
+    const QImage image = frame.grab().toImage();
+    const auto role = [&frame](QPalette::ColorRole r) { return frame.palette().color(r).rgb(); };
+    ASSERT_NE(role(QPalette::Shadow), role(QPalette::Window));
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (const QPoint outer : {QPoint(0, 100), QPoint(right, 100), QPoint(200, 0),
+                               QPoint(200, bottom), QPoint(0, 0), QPoint(right, bottom)}) {
+        EXPECT_EQ(image.pixel(outer), role(QPalette::Shadow)) << outer.x() << ", " << outer.y();
+    }
+    // Raised: light on the top and left, dark on the bottom and right, inside the edge.
+    EXPECT_EQ(image.pixel(1, 100), role(QPalette::Light));
+    EXPECT_EQ(image.pixel(200, 1), role(QPalette::Light));
+    EXPECT_EQ(image.pixel(right - 1, 100), role(QPalette::Dark));
+    EXPECT_EQ(image.pixel(200, bottom - 1), role(QPalette::Dark));
+    EXPECT_EQ(image.pixel(2, 100), role(QPalette::Window)) << "the client area starts inside";
 }
 
 } // namespace

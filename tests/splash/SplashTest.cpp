@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](SplashTest&, frmSplash& s) { QTest::keyClick(&s, Qt::Key_Return); }},
         Trigger{"EscapeTypesAControlCharacter",
                 [](SplashTest&, frmSplash& s) { QTest::keyClick(&s, Qt::Key_Escape); }},
+        // Neither moves the focus: there is nowhere to move it to.
+        Trigger{"TabTypesATab",
+                [](SplashTest&, frmSplash& s) { QTest::keyClick(&s, Qt::Key_Tab); }},
+        Trigger{"ShiftTabTypesATabToo",
+                [](SplashTest&, frmSplash& s) {
+                    QTest::keyClick(&s, Qt::Key_Backtab, Qt::ShiftModifier);
+                }},
         Trigger{"FrameClick", [](SplashTest& t, frmSplash&) { t.ClickFrame(); }},
         Trigger{"TimerTick", [](SplashTest& t, frmSplash&) { t.Tick(); }}),
     [](const ::testing::TestParamInfo<Trigger>& info) { return info.param.name; });
@@ -143,6 +150,26 @@ TEST_F(SplashTest, TriggersWhileTheOpponentQuestionIsOpenAreIgnored) {
     ExpectHandedOverOnce();
 }
 
+TEST_F(SplashTest, AClosedSplashThatHasNotHandedOverEndsTheProgram) {
+    splash.show();
+    splash.close(); // what the window manager's close request comes to
+    EXPECT_EQ(fakes.programEnd.ends, 1);
+    EXPECT_EQ(boardWindowShows, 0);
+    EXPECT_FALSE(splash.Timer1().isActive());
+}
+
+TEST_F(SplashTest, ClosingTheSplashOnceItHasHandedOverChangesNothing) {
+    splash.show();
+    // While the opponent question is open, and once the splash has gone.
+    fakes.messageBoxes.onShow = [this](const FakeMessageBoxes::Shown&) { splash.close(); };
+    Tick();
+    splash.close();
+    EXPECT_EQ(fakes.programEnd.ends, 0);
+    EXPECT_EQ(boardWindowShows, 1);
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->isVisible());
+}
+
 TEST_F(SplashTest, KeysWithoutACharacterAndClicksOffTheFrameDoNothing) {
     splash.show();
     for (const Qt::Key key :
@@ -156,7 +183,8 @@ TEST_F(SplashTest, KeysWithoutACharacterAndClicksOffTheFrameDoNothing) {
              &splash.Label1(), &splash.lblVersion()}) {
         QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
     }
-    QTest::mouseClick(&splash, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); // the margin
+    QTest::mouseClick(&splash.ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); // margin
+    QTest::mouseClick(&splash, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0)); // the border
     QTest::mouseClick(&splash.Frame1(), Qt::RightButton, Qt::NoModifier, QPoint(100, 3));
 
     EXPECT_EQ(boardWindowShows, 0);
@@ -206,11 +234,12 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
     EXPECT_TRUE(splash.imgLogo().hasScaledContents());
 }
 
-TEST_F(SplashTest, IsAFixedBorderlessWindowWithoutATaskBarEntryCentredOnTheScreen) {
+TEST_F(SplashTest, IsAFixedDialogFrameCentredOnTheScreen) {
     splash.show();
-    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+    // A dialog, which window managers give the focus to when it appears, unlike a splash type.
+    EXPECT_EQ(splash.windowType(), Qt::Dialog);
     EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
+    EXPECT_EQ(splash.ClientArea().size(), QSize(492, 219));
     EXPECT_EQ(splash.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
 }
 
@@ -253,7 +282,7 @@ TEST(SplashGeometryTest, PlacesTheControlsAtTheirDesignedTwips) {
         splash.show();
         SCOPED_TRACE(c.twipsPerPixel);
 
-        EXPECT_EQ(splash.size(), c.client);
+        EXPECT_EQ(splash.ClientArea().size(), c.client);
         EXPECT_EQ(splash.Frame1().geometry(), c.frame);
         EXPECT_EQ(splash.imgLogo().geometry(), c.logo);
         EXPECT_EQ(splash.Label1().geometry(), c.tagline);

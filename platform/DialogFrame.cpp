@@ -1,0 +1,73 @@
+#include "platform/DialogFrame.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace tobrella::platform {
+
+namespace {
+
+// A dark outer line shows the edge against any desktop; a light and a dark line inside it
+// give the raised look of a dialog.
+constexpr int kBorderWidth = 2;
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// No Qt window flag keeps a dialog out of the task bar on X11; the window states do, and Qt
+// keeps the states it finds on a window when it maps it.
+void LeaveOutOfTaskBar(QWidget& window) {
+    // Other platforms answer with no connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) {
+        return;
+    }
+    const std::array<xcb_atom_t, 2> states{InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                           InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()),
+                        InternAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+} // namespace
+
+DialogFrame::DialogFrame(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), clientArea_(new QWidget(this)) {
+    clientArea_->move(kBorderWidth, kBorderWidth);
+    LeaveOutOfTaskBar(*this);
+}
+
+void DialogFrame::SetFixedClientSize(QSize size) {
+    clientArea_->setFixedSize(size);
+    setFixedSize(size.grownBy(QMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth)));
+}
+
+void DialogFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1)); // a stroked rectangle is one pixel larger
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(inner.topLeft(), inner.topRight());
+    painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+    painter.drawLine(inner.topRight(), inner.bottomRight());
+}
+
+} // namespace tobrella::platform

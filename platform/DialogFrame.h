@@ -1,0 +1,27 @@
+#pragma once
+// A top-level window in a fixed dialog frame without a title bar: a thin border around its
+// client area, and no button in the task bar. Window managers disagree on what to draw for a
+// window that asks for a border alone (some add a title bar all the same), so the window asks
+// for no decoration at all and draws its border itself.
+
+#include <QWidget>
+
+namespace tobrella::platform {
+
+class DialogFrame : public QWidget {
+public:
+    explicit DialogFrame(QWidget* parent = nullptr);
+
+    // The area inside the border, where the window's controls go.
+    QWidget& ClientArea() { return *clientArea_; }
+    // Fixes the client area at this size; the window is larger by the border on every side.
+    void SetFixedClientSize(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* clientArea_;
+};
+
+} // namespace tobrella::platform
