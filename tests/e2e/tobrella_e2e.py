@@ -287,8 +287,14 @@ class Session:
         ids = {int(w) for w in found}
         if not ids:
             return {}
-        # The whole tree: a window manager puts each window inside a frame of its own.
-        tree = self.tool("xwininfo", "-root", "-tree").decode(errors="replace")
+        # The whole tree: a window manager puts each window inside a frame of its own. A window
+        # destroyed while xwininfo walks the tree fails the walk; it is walked again.
+        def walk():
+            result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                                    capture_output=True, timeout=TOOL_TIMEOUT_SECONDS)
+            return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+        tree = wait_until(walk, "a whole walk of the window tree")
         result = {}
         # Size, position in the parent, then the absolute position.
         pattern = re.compile(r'^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*?'
@@ -403,9 +409,12 @@ class Session:
 
     # The game.
 
-    def launch(self):
+    def launch(self, language=None):
+        """Starts the game, in the language of the variables `language` adds to the environment;
+        the tools keep the session's own."""
         self.launched = self.windowless = time.monotonic()
-        self.game = subprocess.Popen([self.game_path], env=self.env, start_new_session=True)
+        self.game = subprocess.Popen([self.game_path], env={**self.env, **(language or {})},
+                                     start_new_session=True)
         log(f"started {self.game_path} (pid {self.game.pid})")
 
     def first_window(self):
@@ -882,8 +891,7 @@ def scenario_german(session):
     """A win and a new game as in English, in German. The questions are answered with the
     letters of their German buttons, "n" for Nein and "j" for Ja: a question box takes a
     button's letter only when the button is labelled with it."""
-    session.env.update(GERMAN)
-    session.launch()
+    session.launch(GERMAN)
     kind, window = session.first_window()
     if kind == "splash":
         session.expect_focus(window, "the splash")
