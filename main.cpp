@@ -1,6 +1,7 @@
 // Tobrella: four in a row for two players on an 8 x 8 board.
 
 #include "board_window/Form1.h"
+#include "platform/CommandLine.h"
 #include "platform/QtServices.h"
 #include "platform/Translations.h"
 #include "platform/Version.h"
@@ -13,7 +14,14 @@
 #include <optional>
 
 int main(int argc, char* argv[]) {
+    if (const auto status = tobrella::platform::AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
+    if (const auto status =
+            tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
+        return *status;
+    }
     QApplication::setApplicationName(tobrella::platform::kApplicationTitle);
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
     const QIcon icon = tobrella::resources::ApplicationIcon();

@@ -1,5 +1,6 @@
 # The Debian package: `cpack -G DEB` in a build tree. dpkg-shlibdeps finds the libraries the
-# binary links; the fonts are named here because nothing links them.
+# binary links; the fonts are named here because nothing links them. `lintian` judges the
+# result (tests/package/check-deb.sh).
 set(CPACK_PACKAGE_NAME tobrella)
 set(CPACK_PACKAGE_VERSION ${TOBRELLA_RELEASE})
 set(CPACK_PACKAGE_VENDOR "Quenwick Designs")
@@ -8,6 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row for two players")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://quenwick.github.io/tobrella/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Whatever the umask of whoever builds it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -15,11 +19,29 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-noto-cjk")
+# Packages the game works better with, one a line; joined into the comma-separated field.
+set(tobrella_recommends
+    qt6-translations-l10n # Qt's own texts, the dialogs' buttons among them
+    fonts-dejavu-core # Hebrew
+    fonts-noto-cjk) # Japanese, Korean and Chinese
+list(JOIN tobrella_recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+# CPack puts the summary above this as the first line; lines stay within 80 columns.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Tobrella is four in a row on an 8 x 8 board. Two players take turns dropping red and yellow
-discs into the columns; the first with four discs in a line, across, up or diagonally, wins.
-Play against a friend at the same computer, or let the computer take the yellow discs.")
+    "Tobrella is four in a row on an 8 x 8 board. Two players take turns
+dropping red and yellow discs into the columns; the first with four
+discs in a line, across, up or diagonally, wins. Play against a friend
+at the same computer, or let the computer take the yellow discs.")
+
+# What Debian asks of every package: the copyright in its machine-readable form and the
+# changelog, compressed without a time stamp (a native package names it changelog.gz).
+add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+    COMMAND ${TOBRELLA_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
+            > ${PROJECT_BINARY_DIR}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+add_custom_target(tobrella_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(CPack)

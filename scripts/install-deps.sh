@@ -13,7 +13,8 @@ packages=(
   libx11-dev libxtst-dev libxcb1-dev
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
+  scdoc man-db groff-base
   clang-format
 )
 

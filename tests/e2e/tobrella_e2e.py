@@ -409,13 +409,14 @@ class Session:
 
     # The game.
 
-    def launch(self, language=None):
-        """Starts the game, in the language of the variables `language` adds to the environment;
-        the tools keep the session's own."""
+    def launch(self, arguments=(), language=None):
+        """Starts the game with these arguments, in the language of the variables `language`
+        adds to the environment; the tools keep the session's own."""
         self.launched = self.windowless = time.monotonic()
-        self.game = subprocess.Popen([self.game_path], env={**self.env, **(language or {})},
+        self.game = subprocess.Popen([self.game_path, *arguments],
+                                     env={**self.env, **(language or {})},
                                      start_new_session=True)
-        log(f"started {self.game_path} (pid {self.game.pid})")
+        log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
     def first_window(self):
         """Waits for the splash or the opponent question, whichever the program shows first:
@@ -435,9 +436,9 @@ class Session:
 
         return wait_until(seen, "the splash window or the opponent question")
 
-    def start_game(self, computer):
+    def start_game(self, computer, arguments=()):
         """Launches the game and answers the opponent question; returns the board window."""
-        self.launch()
+        self.launch(arguments)
         kind, window = self.first_window()
         if kind == "splash":
             log("splash shown: a key hands over")
@@ -755,6 +756,14 @@ def scenario_exit_menu(session):
     session.expect_exit_status_0()
 
 
+def scenario_qt_options(session):
+    # Qt's standard options on the command line go to Qt, and the game starts as without them.
+    board = session.start_game(computer=False, arguments=("-platform", "xcb", "-style", "fusion"))
+    session.play(board, "34")
+    session.menu_item(board, "last")
+    session.expect_exit_status_0()
+
+
 def splash_first(session):
     session.launch()
     kind, window = session.first_window()
@@ -891,7 +900,7 @@ def scenario_german(session):
     """A win and a new game as in English, in German. The questions are answered with the
     letters of their German buttons, "n" for Nein and "j" for Ja: a question box takes a
     button's letter only when the button is labelled with it."""
-    session.launch(GERMAN)
+    session.launch(language=GERMAN)
     kind, window = session.first_window()
     if kind == "splash":
         session.expect_focus(window, "the splash")

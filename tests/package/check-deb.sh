@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree into a scratch folder and checks what it declares
-# (control fields) and what it installs (file list, and the installed desktop files validated
-# in an unpacked root).
+# (control fields), what it installs (file list, and the installed desktop files validated in an
+# unpacked root) and what lintian, Debian's own package checker, finds: any error or warning
+# fails; informational and pedantic tags are shown.
 # Usage: check-deb.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 
@@ -55,7 +56,10 @@ grep -Eq "(^|, )qt6-translations-l10n(,|$)" <<<"$(field Recommends)" ||
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }' >"$work/files"
 cat "$work/files"
 icons=/usr/share/icons/hicolor
-for path in /usr/bin/tobrella \
+for path in /usr/games/tobrella \
+  /usr/share/man/man6/tobrella.6.gz \
+  /usr/share/doc/tobrella/copyright \
+  /usr/share/doc/tobrella/changelog.gz \
   "/usr/share/applications/$app_id.desktop" \
   "/usr/share/metainfo/$app_id.metainfo.xml" \
   "$icons/16x16/apps/$app_id.png" \
@@ -64,7 +68,7 @@ for path in /usr/bin/tobrella \
   "$icons/scalable/apps/$app_id.svg"; do
   grep -q " $path\$" "$work/files" || fail "$path is not in the package"
 done
-grep -Eq '^-rwxr-xr-x /usr/bin/tobrella$' "$work/files" || fail "/usr/bin/tobrella is not executable"
+grep -Eq '^-rwxr-xr-x /usr/games/tobrella$' "$work/files" || fail "/usr/games/tobrella is not executable"
 if grep -v ' /usr/' "$work/files"; then
   fail "files outside /usr"
 fi
@@ -75,13 +79,26 @@ desktop_file="$work/root/usr/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop_file" || fail "installed desktop entry is invalid"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "installed metainfo is invalid"
+# By its full path, so that it starts for users whose PATH lacks /usr/games.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop_file")
-[ -x "$work/root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not the installed binary"
+[ "$exec_line" = /usr/games/tobrella ] || fail "Exec=$exec_line, expected /usr/games/tobrella"
+[ -x "$work/root$exec_line" ] || fail "Exec=$exec_line is not the installed binary"
 grep -q '^GenericName\[de\]=' "$desktop_file" || fail "the installed desktop entry is not translated"
 grep -q 'xml:lang="de"' "$work/root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "the installed metainfo is not translated"
 icon=$(sed -n 's/^Icon=//p' "$desktop_file")
 [ "$icon" = "$app_id" ] || fail "Icon=$icon, expected $app_id"
+
+changelog_version=$(dpkg-parsechangelog -l "$work/root/usr/share/doc/tobrella/changelog.gz" -S Version)
+[ "$changelog_version" = "$version" ] ||
+  fail "the changelog's latest entry is $changelog_version, the package $version"
+
+lintian_status=0
+lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+  lintian_status=$?
+echo "lintian:"
+grep -v 'running with root privileges is not recommended' "$work/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings (status $lintian_status)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""The game's command line, run as from a plain terminal or over ssh: no display at all.
+
+Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE
+
+--help, --version and stray arguments must be answered before Qt opens a display, with no Qt
+warnings. Options the game does not know may be Qt's, so those runs name Qt's offscreen
+platform; a run that went on to start the game would not end, and fails by timeout. The manual
+page must list the options exactly as --help does, and man must find no fault in it.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GAME, RELEASE, MAN_PAGE = sys.argv[1:4]
+TIMEOUT_SECONDS = 60
+
+
+def run(arguments, **extra_environment):
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    environment.update(extra_environment)
+    return subprocess.run([GAME, *arguments], env=environment, capture_output=True, text=True,
+                          timeout=TIMEOUT_SECONDS, check=False)
+
+
+def help_options(text):
+    """(names, description) for each option --help lists, wrapped lines joined."""
+    options = []
+    for line in text.split("Options:\n", 1)[1].splitlines():
+        entry = re.match(r"  (-\S.*?)  +(\S.*)$", line)
+        if entry:
+            options.append([entry[1], entry[2]])
+        elif line.startswith("   ") and options:
+            options[-1][1] += " " + line.strip()
+        else:
+            break
+    return [tuple(option) for option in options]
+
+
+def man_options(text):
+    """(names, description) for each option the rendered page's OPTIONS section lists."""
+    section = text.split("\nOPTIONS\n", 1)[1]
+    section = re.split(r"\n(?=\S)", section, maxsplit=1)[0]
+    options = []
+    for paragraph in section.strip("\n").split("\n\n"):
+        names, _, description = paragraph.strip().partition("\n")
+        if names.startswith("-"):
+            options.append((names, " ".join(description.split())))
+    return options
+
+
+class CommandLine(unittest.TestCase):
+    def setUp(self):
+        # Qt's offscreen platform warns on standard error when it has no runtime directory.
+        self.runtime = tempfile.TemporaryDirectory(prefix="tobrella-command-line-")
+        os.chmod(self.runtime.name, 0o700)
+        self.qt = {"XDG_RUNTIME_DIR": self.runtime.name}
+
+    def tearDown(self):
+        self.runtime.cleanup()
+
+    def test_help_and_version_need_no_display(self):
+        for arguments in (["--help"], ["-h"], ["--version"], ["-v"], ["--version", "stray"],
+                          ["-platform", "offscreen", "--help"]):
+            with self.subTest(arguments=arguments):
+                result = run(arguments)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                if "-v" in arguments or "--version" in arguments:
+                    self.assertEqual(result.stdout, f"tobrella {RELEASE}\n")
+                else:
+                    self.assertRegex(result.stdout, r"^Usage: \S*tobrella \[options\]\n")
+                    self.assertEqual([names for names, _ in help_options(result.stdout)],
+                                     ["-h, --help", "-v, --version"])
+
+    def test_mistakes_end_the_program_with_one_line(self):
+        cases = [
+            # arguments, environment, the line on standard error
+            (["stray"], {}, "Unexpected argument 'stray'."),
+            (["--bogus"], {"QT_QPA_PLATFORM": "offscreen"}, "Unknown option 'bogus'."),
+            # Qt takes its own options and their values; only the rest is reported.
+            (["-platform", "offscreen", "-style", "fusion", "--bogus", "stray"], {},
+             "Unknown option 'bogus'."),
+            (["-platform", "offscreen", "-reverse", "stray", "-"], {},
+             "Unexpected argument 'stray'."),
+        ]
+        for arguments, environment, mistake in cases:
+            with self.subTest(arguments=arguments):
+                result = run(arguments, **self.qt, **environment)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(result.stderr, f"tobrella: {mistake} See 'tobrella --help'.\n")
+
+
+class ManualPage(unittest.TestCase):
+    def render(self, *options):
+        # As lintian reads manual pages.
+        environment = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
+        return subprocess.run(["man", *options, "-l", MAN_PAGE], env=environment,
+                              capture_output=True, text=True, check=True)
+
+    def test_man_finds_no_fault(self):
+        rendered = self.render("--warnings", "-E", "UTF-8", "-Tutf8", "-Z")
+        self.assertEqual(rendered.stderr, "")
+
+    def test_options_are_those_help_prints(self):
+        page = self.render().stdout
+        shown = run(["--help"]).stdout
+        self.assertTrue(help_options(shown))
+        self.assertEqual(man_options(page), help_options(shown))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
