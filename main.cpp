@@ -3,11 +3,13 @@
 #include "board_window/Form1.h"
 #include "platform/CommandLine.h"
 #include "platform/QtServices.h"
+#include "platform/Translations.h"
 #include "platform/Version.h"
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <optional>
 
@@ -25,6 +27,8 @@ int main(int argc, char* argv[]) {
     const QIcon icon = tobrella::resources::ApplicationIcon();
     QApplication::setWindowIcon(icon);
     QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
+    // Before any window exists, so that a right-to-left language mirrors menus and dialogs.
+    const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
 
     tobrella::platform::QtPlatform platform;
     // The board window is created on first use: the splash shows it when it gives way.

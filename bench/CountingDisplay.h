@@ -4,8 +4,6 @@
 
 #include "rules/BoardDisplay.h"
 
-#include <string_view>
-
 namespace tobrella::bench {
 
 // Passes every call on to `target` and counts the probes: each probe reads its disc's colour
@@ -22,7 +20,7 @@ public:
     void SetFillColour(std::int16_t disc, Colour colour) override {
         target_.SetFillColour(disc, colour);
     }
-    void SetCaption(std::string_view caption) override { target_.SetCaption(caption); }
+    void SetCaption(const platform::Text& caption) override { target_.SetCaption(caption); }
 
     mutable long reads = 0;
     mutable std::int16_t lastRead = -1;

@@ -1,6 +1,7 @@
 #include "board_window/BoardAccessible.h"
 
 #include "board_window/BoardView.h"
+#include "platform/Translations.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -11,14 +12,36 @@ namespace tobrella {
 
 namespace {
 
+using platform::Text;
+using platform::Translatable;
+using platform::Translated;
+
+// What screen readers say, in English exactly as they say it. Columns count from the left and
+// rows from the top, in every language.
+//: Screen-reader name of the board, a table of 8 columns and 8 rows of discs.
+constexpr Text kBoard = Translatable("BoardAccessible", "Board");
+//: Screen-reader header of a column of the board; %1 is its number, 1 at the left.
+constexpr Text kColumn = Translatable("BoardAccessible", "Column %1");
+//: Screen-reader header of a row of the board; %1 is its number, 1 at the top.
+constexpr Text kRow = Translatable("BoardAccessible", "Row %1");
+//: Screen-reader name of one cell: %1 its column (1 at the left), %2 its row (1 at the top),
+//: %3 what it holds: "red", "yellow" or "empty".
+constexpr Text kCell = Translatable("BoardAccessible", "Column %1, row %2: %3");
+//: What a cell holds, read after its place: a red disc (player 1).
+constexpr Text kRed = Translatable("BoardAccessible", "red");
+//: What a cell holds, read after its place: a yellow disc (player 2).
+constexpr Text kYellow = Translatable("BoardAccessible", "yellow");
+//: What a cell holds, read after its place: no disc yet.
+constexpr Text kEmpty = Translatable("BoardAccessible", "empty");
+
 QString OwnerName(Colour fillColour) {
     switch (OwnerOf(fillColour)) {
     case kPlayer1:
-        return QStringLiteral("red");
+        return Translated(kRed);
     case kPlayer2:
-        return QStringLiteral("yellow");
+        return Translated(kYellow);
     default:
-        return QStringLiteral("empty");
+        return Translated(kEmpty);
     }
 }
 
@@ -85,7 +108,7 @@ private:
 class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* view)
-        : QAccessibleWidget(view, QAccessible::Table, QStringLiteral("Board")) {}
+        : QAccessibleWidget(view, QAccessible::Table, Translated(kBoard)) {}
 
     ~BoardAccessible() override {
         for (const QAccessible::Id id : cellIds_) {
@@ -145,9 +168,9 @@ public:
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override {
-        return QStringLiteral("Column %1").arg(column + 1);
+        return Translated(kColumn).arg(column + 1);
     }
-    QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row + 1); }
+    QString rowDescription(int row) const override { return Translated(kRow).arg(row + 1); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return kColumns; }
@@ -180,7 +203,7 @@ QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
 } // namespace
 
 QString CellName(std::int16_t x, std::int16_t y, Colour fillColour) {
-    return QStringLiteral("Column %1, row %2: %3").arg(x + 1).arg(y + 1).arg(OwnerName(fillColour));
+    return Translated(kCell).arg(x + 1).arg(y + 1).arg(OwnerName(fillColour));
 }
 
 void InstallBoardAccessibility() {

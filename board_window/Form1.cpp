@@ -2,6 +2,7 @@
 
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
+#include "platform/Translations.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -14,11 +15,18 @@ namespace tobrella {
 
 namespace {
 
-// What the board window shows, exactly as the players see it.
-constexpr const char* kNewGameItem = "New game";
-constexpr const char* kExitItem = "Exit";
-constexpr std::string_view kNewGameQuestion = "New game?";
-constexpr std::string_view kGameOverTitle = "Game over";
+using platform::Text;
+using platform::Translatable;
+
+// What the board window shows, in English exactly as the players see it.
+//: Menu item: clears the board and starts a new game at once.
+constexpr Text kNewGameItem = Translatable("Form1", "New game");
+//: Menu item: ends the program.
+constexpr Text kExitItem = Translatable("Form1", "Exit");
+//: Asked after a win or a draw; Yes starts a new game, No ends the program.
+constexpr Text kNewGameQuestion = Translatable("Form1", "New game?");
+//: Title of the box that asks "New game?" once a game has ended.
+constexpr Text kGameOverTitle = Translatable("Form1", "Game over");
 
 // The client area the window opens with.
 constexpr float kInitialClientWidthTwips = 8280;
@@ -30,8 +38,12 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), module1_(*this, services_),
       board_(new BoardView(Shape1_, services_.screen, this)) {
     setCentralWidget(board_);
-    mnuNew_ = menuBar()->addAction(kNewGameItem);
-    mnuExit_ = menuBar()->addAction(kExitItem);
+    // The board is a picture of the upright grid and never mirrors: in a right-to-left language
+    // column 1 stays at the left, as do the digit keys' columns, the arrow keys' directions and
+    // the columns screen readers count. The menu and the dialogs mirror.
+    board_->setLayoutDirection(Qt::LeftToRight);
+    mnuNew_ = menuBar()->addAction(platform::Translated(kNewGameItem));
+    mnuExit_ = menuBar()->addAction(platform::Translated(kExitItem));
     // Shortcuts only: a mnemonic would need an ampersand in the texts the players see.
     mnuNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuExit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -101,8 +113,8 @@ void Form1::SetFillColour(std::int16_t disc, Colour colour) {
     board_->ScheduleRepaint();
 }
 
-void Form1::SetCaption(std::string_view caption) {
-    setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+void Form1::SetCaption(const platform::Text& caption) {
+    setWindowTitle(platform::Translated(caption));
     // Screen readers say whose move it is.
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);

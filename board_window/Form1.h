@@ -36,7 +36,7 @@ public:
     // BoardDisplay
     Colour FillColour(std::int16_t disc) const override;
     void SetFillColour(std::int16_t disc, Colour colour) override;
-    void SetCaption(std::string_view caption) override;
+    void SetCaption(const platform::Text& caption) override;
 
     // What the board shows over the discs: the keyboard cursor and the winning line.
     DiscMarks Marks() const;

@@ -1,5 +1,6 @@
 #include "platform/QtServices.h"
 
+#include "platform/Translations.h"
 #include "platform/Twips.h"
 #include "platform/Version.h"
 
@@ -12,23 +13,19 @@ namespace tobrella::platform {
 
 namespace {
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 const QScreen& PrimaryScreen() {
     return *QGuiApplication::primaryScreen();
 }
 
 } // namespace
 
-MsgBoxResult QtMessageBoxes::MsgBox(std::string_view prompt, MsgBoxStyle style,
-                                    std::optional<std::string_view> title) {
-    const QString caption = title ? ToQString(*title) : QString::fromStdString(appInfo_.Title());
+MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
+                                    std::optional<Text> title) {
+    const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
     // Parented to the active window so that the box is centred over what the player looks at.
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
-    box.setText(ToQString(prompt));
+    box.setText(Translated(prompt));
     if (style == MsgBoxStyle::YesNoQuestion) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

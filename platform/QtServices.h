@@ -10,8 +10,7 @@ namespace tobrella::platform {
 class QtMessageBoxes final : public MessageBoxes {
 public:
     explicit QtMessageBoxes(const AppInfo& appInfo) : appInfo_(appInfo) {}
-    MsgBoxResult MsgBox(std::string_view prompt, MsgBoxStyle style,
-                        std::optional<std::string_view> title) override;
+    MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style, std::optional<Text> title) override;
 
 private:
     const AppInfo& appInfo_;

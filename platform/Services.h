@@ -3,10 +3,11 @@
 // rules and the windows can be driven by test doubles. Plain C++: the Qt implementations live
 // in QtServices.h.
 
+#include "platform/Text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace tobrella::platform {
 
@@ -21,12 +22,13 @@ enum class MsgBoxResult : std::int16_t {
     No = 7,
 };
 
-// Modal message boxes. Without a title the application's title is shown.
+// Modal message boxes, in the player's language. Without a title the application's title is
+// shown.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual MsgBoxResult MsgBox(std::string_view prompt, MsgBoxStyle style,
-                                std::optional<std::string_view> title = std::nullopt) = 0;
+    virtual MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style,
+                                std::optional<Text> title = std::nullopt) = 0;
 };
 
 class Speaker {

@@ -1,11 +1,10 @@
 #pragma once
 // What the rules need of the board window: the discs' fill colours, which are both the
 // display of the board and, during the win scan, where a disc's colour is held while it
-// flashes; and the window caption.
+// flashes; and the window caption, which the window translates.
 
+#include "platform/Text.h"
 #include "rules/Board.h"
-
-#include <string_view>
 
 namespace tobrella {
 
@@ -14,7 +13,7 @@ public:
     virtual ~BoardDisplay() = default;
     virtual Colour FillColour(std::int16_t disc) const = 0;
     virtual void SetFillColour(std::int16_t disc, Colour colour) = 0;
-    virtual void SetCaption(std::string_view caption) = 0;
+    virtual void SetCaption(const platform::Text& caption) = 0;
 };
 
 } // namespace tobrella

@@ -1,5 +1,6 @@
 #include "splash/frmSplash.h"
 
+#include "platform/Translations.h"
 #include "resources/Images.h"
 
 #include <QFontMetricsF>
@@ -11,18 +12,26 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace tobrella {
 
 namespace {
 
-// What the splash shows, exactly as the players see it.
+using platform::Text;
+using platform::Translatable;
+using platform::Translated;
+
+// What the splash shows, in English exactly as the players see it. The names stay as they are
+// in every language.
 constexpr const char* kCompanyProduct = "Quenwick Designs";
 constexpr const char* kProductName = "Tobrella";
-constexpr const char* kTagline = "For those fleeting moments of frustration or tedium!";
-constexpr const char* kVersionPrefix = "Version ";
+//: The game's motto under its name on the start-up window; one short line.
+constexpr Text kTagline =
+    Translatable("frmSplash", "For those fleeting moments of frustration or tedium!");
+//: On the start-up window; %1 is the version number, e.g. 1.0.2.
+constexpr Text kVersion = Translatable("frmSplash", "Version %1");
 
 // The designed faces first; fontconfig picks the first one installed.
 const QStringList kScriptFaces{"Monotype Corsiva", "Z003", "URW Chancery L"};
@@ -33,7 +42,8 @@ constexpr float kClientWidth = 7380;
 constexpr float kClientHeight = 3285;
 constexpr float kVersionRightEdge = 6855; // within the frame, whatever the text's width
 constexpr int kTimer1Interval = 2000;     // ms
-constexpr qreal kSmallestTaglinePoints = 6;
+// The smallest the tagline gets where a language needs room: still legible on a 96 DPI screen.
+constexpr qreal kSmallestTaglinePoints = 7;
 
 QFont DesignFont(const QStringList& families, int points, bool italic) {
     QFont font;
@@ -41,16 +51,28 @@ QFont DesignFont(const QStringList& families, int points, bool italic) {
     font.setPointSize(points);
     font.setBold(true);
     font.setItalic(italic);
-    // The design texts are plain Latin that every candidate face covers: without merging, no
-    // fallback list of faces is worked out for the font, a costly fontconfig sort at start-up.
+    // Without merging, no fallback list of faces is worked out for the font, a costly
+    // fontconfig sort at start-up; the design faces cover the Latin, Greek and Cyrillic texts.
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
+// A text in a script the design face lacks (Japanese, Hebrew...) takes the missing characters
+// from other faces.
+void AllowFallbackFaces(QLabel& label) {
+    const QFontMetricsF metrics(label.font());
+    const QList<uint> characters = label.text().toUcs4();
+    if (std::ranges::all_of(characters, [&](uint c) { return metrics.inFontUcs4(c); })) {
+        return;
+    }
+    QFont font = label.font();
+    font.setStyleStrategy(QFont::PreferDefault);
+    label.setFont(font);
+}
+
 QString VersionText(platform::AppVersion version) {
-    return QString::fromStdString(kVersionPrefix + std::to_string(version.Major) + "." +
-                                  std::to_string(version.Minor) + "." +
-                                  std::to_string(version.Revision));
+    return Translated(kVersion).arg(
+        QStringLiteral("%1.%2.%3").arg(version.Major).arg(version.Minor).arg(version.Revision));
 }
 
 // A key produces a character when it types something: a printable character or one of the
@@ -119,9 +141,8 @@ frmSplash::frmSplash(const platform::Services& services, std::function<void()> s
       Frame1_(new SplashFrame(&ClientArea())), imgLogo_(SwallowingClicks(new QLabel(Frame1_))),
       lblCompanyProduct_(SwallowingClicks(new QLabel(kCompanyProduct, Frame1_))),
       lblProductName_(SwallowingClicks(new QLabel(kProductName, Frame1_))),
-      Label1_(SwallowingClicks(new QLabel(kTagline, Frame1_))),
-      lblVersion_(SwallowingClicks(new QLabel(kVersionPrefix, Frame1_))),
-      Timer1_(new QTimer(this)) {
+      Label1_(SwallowingClicks(new QLabel(Translated(kTagline), Frame1_))),
+      lblVersion_(SwallowingClicks(new QLabel(Frame1_))), Timer1_(new QTimer(this)) {
     setFocusPolicy(Qt::StrongFocus);
     SetFixedClientSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
 
@@ -165,9 +186,13 @@ void frmSplash::setVisible(bool visible) {
 
 void frmSplash::HandleLoad() {
     lblVersion_->setText(VersionText(services_.appInfo.Version()));
+    AllowFallbackFaces(*lblVersion_);
     const int rightEdge = ToPixels(kVersionRightEdge, 0, 0, 0).left();
     lblVersion_->adjustSize();
-    lblVersion_->move(rightEdge - lblVersion_->width(), lblVersion_->y());
+    // A taller face, as for Japanese, rises rather than run out of the frame.
+    const int top =
+        std::min(lblVersion_->y(), Frame1_->contentsRect().bottom() + 1 - lblVersion_->height());
+    lblVersion_->move(rightEdge - lblVersion_->width(), top);
 
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
     Timer1_->start();

@@ -6,8 +6,9 @@ runs the game with Qt's accessibility bridge switched on, answers the opponent q
 short game with the keyboard and checks what the tree says on the way: the board's 64 cell
 names, the caption and its change notices, and the message boxes' texts.
 
-Usage: atspi_board.py PROGRAM. Exits 77 (skipped) only when the accessibility bus cannot be
-started.
+Usage: atspi_board.py PROGRAM [LANGUAGE]. With a language (de) the game runs in it, as
+LANGUAGE and LANG choose, and every text read must be that language's. Exits 77 (skipped)
+only when the accessibility bus cannot be started.
 """
 
 import os
@@ -19,15 +20,48 @@ SKIPPED = 77
 INNER = "TOBRELLA_ATSPI_INNER"
 STEP_TIMEOUT = 20  # seconds for any one thing to appear; a splash window may come first
 
+# What the game says, as it says it in each language the check runs in.
+TEXTS = {
+    "en": {
+        "environment": {},
+        "opponent": "Opponent",
+        "opponent question": "Do you want the computer to be player2 (yellow)?",
+        "no": "No",
+        "red to move": "Next move player 1 (Red)",
+        "yellow to move": "Next move player 2 (Yellow)",
+        "cell": "Column %d, row %d: %s",
+        "empty": "empty", "red": "red", "yellow": "yellow",
+        "player 1 won": "Player 1 Won!!!",
+        "ok": "OK",
+        "game over": "Game over",
+        "new game question": "New game?",
+    },
+    "de": {
+        "environment": {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"},
+        "opponent": "Gegner",
+        "opponent question": "Soll der Computer Spieler 2 (Gelb) sein?",
+        "no": "Nein",
+        "red to move": "Nächster Zug: Spieler 1 (Rot)",
+        "yellow to move": "Nächster Zug: Spieler 2 (Gelb)",
+        "cell": "Spalte %d, Zeile %d: %s",
+        "empty": "leer", "red": "rot", "yellow": "gelb",
+        "player 1 won": "Spieler 1 hat gewonnen!!!",
+        "ok": "OK",
+        "game over": "Spiel vorbei",
+        "new game question": "Neues Spiel?",
+    },
+}
+
 
 def main():
     program = os.path.abspath(sys.argv[1])
+    language = sys.argv[2] if len(sys.argv) > 2 else "en"
     if os.environ.get(INNER):
-        sys.exit(check_game(program))
-    sys.exit(run_inside_xvfb_and_bus(program))
+        sys.exit(check_game(program, TEXTS[language]))
+    sys.exit(run_inside_xvfb_and_bus(program, language))
 
 
-def run_inside_xvfb_and_bus(program):
+def run_inside_xvfb_and_bus(program, language):
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -42,7 +76,8 @@ def run_inside_xvfb_and_bus(program):
         env = dict(os.environ, DISPLAY=":" + display, **{INNER: "1"})
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)
-        inner = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program],
+        inner = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program,
+                                language],
                                env=env, timeout=180)
         return inner.returncode
     finally:
@@ -67,7 +102,20 @@ class Failed(Exception):
     pass
 
 
-def check_game(program):
+def board_window_id(caption):
+    """The X window of the game with this caption; its name read back as the window has it,
+    which a pattern search would have to match byte for byte in whatever encoding."""
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "^tobrella$"],
+                             capture_output=True, text=True, check=True).stdout.split()
+    for window in windows:
+        name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                              text=True, check=True).stdout.rstrip("\n")
+        if name == caption:
+            return window
+    raise Failed("no window captioned " + caption)
+
+
+def check_game(program, texts):
     if not accessibility_bus_starts():
         return SKIPPED
     import pyatspi
@@ -132,6 +180,9 @@ def check_game(program):
     def press(key):
         subprocess.run(["xdotool", "key", key], check=True)
 
+    def cell(x, y, owner):
+        return texts["cell"] % (x, y, texts[owner])
+
     window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
     game = None
@@ -139,18 +190,18 @@ def check_game(program):
         wait_for("openbox to manage the screen", lambda: b"window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
         game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-        answer("Opponent", "Do you want the computer to be player2 (yellow)?", "No")
+                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                    **texts["environment"]))
+        answer(texts["opponent"], texts["opponent question"], texts["no"])
         board_window = wait_for("the board window",
-                                lambda: window("frame", "Next move player 1 (Red)"))
+                                lambda: window("frame", texts["red to move"]))
         # The caption set while the window loaded is not a change the players see.
         pump()
         names_announced.clear()
         board = find(board_window, lambda a: a.getRoleName() == "table")
         if board is None or board.childCount != 64:
             raise Failed("no table of 64 cells in the board window")
-        expected = ["Column %d, row %d: empty" % (x + 1, y + 1)
-                    for y in range(8) for x in range(8)]
+        expected = [cell(x + 1, y + 1, "empty") for y in range(8) for x in range(8)]
         names = [board.getChildAtIndex(i).name for i in range(64)]
         if names != expected:
             raise Failed("cell names: %s" % names)
@@ -160,30 +211,28 @@ def check_game(program):
 
         # Keys go to the board once the window manager has focused it, as it does a new window:
         # 3 drops red into column 3, then yellow on top of it.
-        wid = subprocess.run(["xdotool", "search", "--name", "^Next move player"],
-                             capture_output=True, text=True, check=True).stdout.split()[0]
+        wid = board_window_id(texts["red to move"])
         wait_for("the board window to have the focus", lambda: subprocess.run(
             ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip() == wid)
         press("3")
-        wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name ==
-                 "Column 3, row 8: red")
+        wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name == cell(3, 8, "red"))
         wait_for("the caption naming yellow",
-                 lambda: "Next move player 2 (Yellow)" in names_announced)
-        if board_window.name != "Next move player 2 (Yellow)":
+                 lambda: texts["yellow to move"] in names_announced)
+        if board_window.name != texts["yellow to move"]:
             raise Failed("caption reads " + board_window.name)
         press("3")
-        wait_for("yellow in column 3", lambda: table.getAccessibleAt(6, 2).name ==
-                 "Column 3, row 7: yellow")
+        wait_for("yellow in column 3",
+                 lambda: table.getAccessibleAt(6, 2).name == cell(3, 7, "yellow"))
         wait_for("the caption naming red again", lambda: len(names_announced) >= 2)
         pump()
-        if names_announced != ["Next move player 2 (Yellow)", "Next move player 1 (Red)"]:
+        if names_announced != [texts["yellow to move"], texts["red to move"]]:
             raise Failed("one notice per caption change expected")
 
         # Red completes four in column 1; the winner message and the question are readable.
         for key in ["1", "2", "1", "2", "1", "2", "1"]:
             press(key)
-        answer("Tobrella", "Player 1 Won!!!", "OK")
-        answer("Game over", "New game?", "No")
+        answer("Tobrella", texts["player 1 won"], texts["ok"])
+        answer(texts["game over"], texts["new game question"], texts["no"])
         game.wait(timeout=STEP_TIMEOUT)
         return 0
     except Failed as failure:

@@ -299,8 +299,14 @@ class Session:
         ids = {int(w) for w in found}
         if not ids:
             return {}
-        # The whole tree: a window manager puts each window inside a frame of its own.
-        tree = self.tool("xwininfo", "-root", "-tree").decode(errors="replace")
+        # The whole tree: a window manager puts each window inside a frame of its own. A window
+        # destroyed while xwininfo walks the tree fails the walk; it is walked again.
+        def walk():
+            result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                                    capture_output=True, timeout=TOOL_TIMEOUT_SECONDS)
+            return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+        tree = wait_until(walk, "a whole walk of the window tree")
         result = {}
         # Size, position in the parent, then the absolute position.
         pattern = re.compile(r'^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*?'
@@ -441,9 +447,12 @@ class Session:
 
     # The game.
 
-    def launch(self, arguments=()):
+    def launch(self, arguments=(), language=None):
+        """Starts the game with these arguments, in the language of the variables `language`
+        adds to the environment; the tools keep the session's own."""
         self.launched = self.windowless = time.monotonic()
-        self.game = subprocess.Popen([self.game_path, *arguments], env=self.env,
+        self.game = subprocess.Popen([self.game_path, *arguments],
+                                     env={**self.env, **(language or {})},
                                      start_new_session=True)
         log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
@@ -964,6 +973,44 @@ def scenario_splash_click(session):
     asked = hand_over(session, splash)
     if asked >= SPLASH_TIMER_SECONDS:
         raise Failure(f"the question came {asked:.2f} s after launch: the click did nothing")
+
+
+# A German-speaking player's environment, and what the game then says (translations/).
+GERMAN = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
+GERMAN_RED_TO_MOVE = "Nächster Zug: Spieler 1 (Rot)"
+GERMAN_YELLOW_TO_MOVE = "Nächster Zug: Spieler 2 (Gelb)"
+GERMAN_OPPONENT = "Gegner"
+GERMAN_GAME_OVER = "Spiel vorbei"
+
+
+def scenario_german(session):
+    """A win and a new game as in English, in German. The questions are answered with the
+    letters of their German buttons, "n" for Nein and "j" for Ja: a question box takes a
+    button's letter only when the button is labelled with it."""
+    session.launch(language=GERMAN)
+    kind, window = session.first_window()
+    if kind == "splash":
+        session.expect_focus(window, "the splash")
+        session.press("space")
+    session.answer(GERMAN_OPPONENT, "n")
+    # xwininfo escapes the caption's umlaut: the title is read back through xdotool instead.
+    board = wait_until(lambda: next((w for w in session.windows()
+                                     if session.title_of(w) == GERMAN_RED_TO_MOVE), None),
+                       "the board window")
+    session.expect_board(board, EMPTY_BOARD)
+    for index, column in enumerate(RED_WINS[:-1]):
+        session.click_column(board, int(column), row=index % ROWS)
+        session.expect_caption(board, GERMAN_YELLOW_TO_MOVE if index % 2 == 0
+                               else GERMAN_RED_TO_MOVE)
+    session.click_column(board, int(RED_WINS[-1]))
+    session.message_box(MESSAGE)
+    session.expect_board(board, board_after(RED_WINS), "the winning line on the board")
+    session.answer(MESSAGE, "Return")
+    session.answer(GERMAN_GAME_OVER, "j")
+    session.message_box(GERMAN_OPPONENT)
+    session.expect_board(board, EMPTY_BOARD, "the cleared board")
+    session.answer(GERMAN_OPPONENT, "n")
+    session.expect_caption(board, GERMAN_RED_TO_MOVE)
 
 
 def scenarios_in(namespace):

@@ -52,6 +52,10 @@ recommends=$(field Recommends)
 echo "Recommends: $recommends"
 grep -Eq "(^|, )qt6-wayland( \(|,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland"
 
+# Qt's own catalogues translate the dialogs' buttons.
+grep -Eq "(^|, )qt6-translations-l10n(,|$)" <<<"$(field Recommends)" ||
+  fail "Recommends lacks qt6-translations-l10n: '$(field Recommends)'"
+
 # The file list, as paths without the leading "." and with directories left out.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }' >"$work/files"
 cat "$work/files"
@@ -83,6 +87,9 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.x
 exec_line=$(sed -n 's/^Exec=//p' "$desktop_file")
 [ "$exec_line" = /usr/games/tobrella ] || fail "Exec=$exec_line, expected /usr/games/tobrella"
 [ -x "$work/root$exec_line" ] || fail "Exec=$exec_line is not the installed binary"
+grep -q '^GenericName\[de\]=' "$desktop_file" || fail "the installed desktop entry is not translated"
+grep -q 'xml:lang="de"' "$work/root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the installed metainfo is not translated"
 icon=$(sed -n 's/^Icon=//p' "$desktop_file")
 [ "$icon" = "$app_id" ] || fail "Icon=$icon, expected $app_id"
 

@@ -76,18 +76,21 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     };
 
     answer(QMessageBox::Yes);
-    EXPECT_EQ(boxes.MsgBox("New game?", MsgBoxStyle::YesNoQuestion, "Game over"),
-              MsgBoxResult::Yes);
+    EXPECT_EQ(
+        boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::YesNoQuestion, Text{"Test", "Game over"}),
+        MsgBoxResult::Yes);
     EXPECT_EQ(seen->title, "Game over");
     EXPECT_EQ(seen->text, "New game?");
     EXPECT_EQ(seen->icon, QMessageBox::Question);
     EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
 
     answer(QMessageBox::No);
-    EXPECT_EQ(boxes.MsgBox("Again?", MsgBoxStyle::YesNoQuestion, "Game over"), MsgBoxResult::No);
+    EXPECT_EQ(
+        boxes.MsgBox({"Test", "Again?"}, MsgBoxStyle::YesNoQuestion, Text{"Test", "Game over"}),
+        MsgBoxResult::No);
 
     answer(QMessageBox::Ok);
-    EXPECT_EQ(boxes.MsgBox("Player 2 Won!!!", MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
+    EXPECT_EQ(boxes.MsgBox({"Test", "Player 2 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
     EXPECT_EQ(seen->title, "Tobrella") << "without a title the application's title shows";
     EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);

@@ -85,7 +85,7 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
     if (game.ComputerIsPlayer2 && next != kPlayer1) {
         return "the computer left its move to the person";
     }
-    const std::string_view caption =
+    const platform::Text caption =
         next == kPlayer1 ? texts::kNextMovePlayer1 : texts::kNextMovePlayer2;
     if (form.windowTitle().toStdString() != caption) {
         problem << "caption \"" << form.windowTitle().toStdString() << "\" with player " << next

@@ -14,7 +14,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tobrella::testing {
@@ -31,10 +30,11 @@ public:
         std::optional<std::string> title;
     };
 
-    platform::MsgBoxResult MsgBox(std::string_view prompt, platform::MsgBoxStyle style,
-                                  std::optional<std::string_view> title) override {
-        Shown box{std::string(prompt), style,
-                  title ? std::optional<std::string>(*title) : std::nullopt};
+    // Records the English words.
+    platform::MsgBoxResult MsgBox(const platform::Text& prompt, platform::MsgBoxStyle style,
+                                  std::optional<platform::Text> title) override {
+        Shown box{prompt.source, style,
+                  title ? std::optional<std::string>(title->source) : std::nullopt};
         if (log) {
             log->push_back("msgbox " + box.prompt);
         }
@@ -157,11 +157,11 @@ public:
         }
         colours.at(disc) = colour;
     }
-    void SetCaption(std::string_view text) override {
+    void SetCaption(const platform::Text& text) override {
         if (log) {
-            log->push_back("caption " + std::string(text));
+            log->push_back("caption " + std::string(text.source));
         }
-        caption = text;
+        caption = text.source;
     }
 
     std::array<Colour, kDiscCount> colours{};

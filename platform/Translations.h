@@ -1,0 +1,40 @@
+#pragma once
+// The player's language: the game's catalogue (compiled in from translations/) and Qt's own for
+// its buttons, chosen from the environment as every Qt program does. English is the language the
+// code is written in, so for English nothing is loaded.
+
+#include "platform/Text.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+
+namespace tobrella::platform {
+
+// Installed for as long as it lives.
+class Translations {
+public:
+    // Takes the first of the languages, in order of preference, that is English or has a
+    // catalogue of the game; the system's order is QLocale::system().uiLanguages(), which
+    // follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
+    explicit Translations(const QStringList& uiLanguages);
+
+    Translations(const Translations&) = delete;
+    Translations& operator=(const Translations&) = delete;
+
+    // The catalogue in use, e.g. "de" or "pt_BR"; empty for English.
+    QString Language() const { return language_; }
+
+    // The languages the game has catalogues for.
+    static QStringList Shipped();
+
+private:
+    QTranslator game_;
+    QTranslator qt_;
+    QString language_;
+};
+
+// The text in the player's language.
+QString Translated(const Text& text);
+
+} // namespace tobrella::platform

@@ -1,0 +1,124 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl_PL">
+<context>
+    <name>BoardAccessible</name>
+    <message>
+        <source>Board</source>
+        <extracomment>Screen-reader name of the board, a table of 8 columns and 8 rows of discs.</extracomment>
+        <translation>Plansza</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <extracomment>Screen-reader header of a column of the board; %1 is its number, 1 at the left.</extracomment>
+        <translation>Kolumna %1</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <extracomment>Screen-reader header of a row of the board; %1 is its number, 1 at the top.</extracomment>
+        <translation>Wiersz %1</translation>
+    </message>
+    <message>
+        <source>Column %1, row %2: %3</source>
+        <extracomment>Screen-reader name of one cell: %1 its column (1 at the left), %2 its row (1 at the top), %3 what it holds: &quot;red&quot;, &quot;yellow&quot; or &quot;empty&quot;.</extracomment>
+        <translation>Kolumna %1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <extracomment>What a cell holds, read after its place: a red disc (player 1).</extracomment>
+        <translation>czerwone</translation>
+    </message>
+    <message>
+        <source>yellow</source>
+        <extracomment>What a cell holds, read after its place: a yellow disc (player 2).</extracomment>
+        <translation>żółte</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <extracomment>What a cell holds, read after its place: no disc yet.</extracomment>
+        <translation>puste</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>New game</source>
+        <extracomment>Menu item: clears the board and starts a new game at once.</extracomment>
+        <translation>Nowa gra</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>Menu item: ends the program.</extracomment>
+        <translation>Zakończ</translation>
+    </message>
+    <message>
+        <source>New game?</source>
+        <extracomment>Asked after a win or a draw; Yes starts a new game, No ends the program.</extracomment>
+        <translation>Nowa gra?</translation>
+    </message>
+    <message>
+        <source>Game over</source>
+        <extracomment>Title of the box that asks &quot;New game?&quot; once a game has ended.</extracomment>
+        <translation>Koniec gry</translation>
+    </message>
+</context>
+<context>
+    <name>Module1</name>
+    <message>
+        <source>Next move player 1 (Red)</source>
+        <extracomment>Window caption: player 1, who plays the red discs, makes the next move.</extracomment>
+        <translation>Następny ruch: gracz 1 (czerwony)</translation>
+    </message>
+    <message>
+        <source>Next move player 2 (Yellow)</source>
+        <extracomment>Window caption: player 2, who plays the yellow discs, makes the next move.</extracomment>
+        <translation>Następny ruch: gracz 2 (żółty)</translation>
+    </message>
+    <message>
+        <source>Do you want the computer to be player2 (yellow)?</source>
+        <extracomment>Asked at the start of every game; Yes lets the computer play the yellow discs. English writes &quot;player2&quot; without a space: write player 2 the way your language does.</extracomment>
+        <translation>Czy komputer ma być graczem 2 (żółtym)?</translation>
+    </message>
+    <message>
+        <source>Opponent</source>
+        <extracomment>Title of the box that asks who plays player 2: a person or the computer.</extracomment>
+        <translation>Przeciwnik</translation>
+    </message>
+    <message>
+        <source>The board is full: it&apos;s a draw.</source>
+        <extracomment>Message at the end of a game in which nobody made four in a row: a draw, a tied game.</extracomment>
+        <translation>Plansza jest pełna: remis.</translation>
+    </message>
+    <message>
+        <source>Player 1 Won!!!</source>
+        <extracomment>Message when player 1 (red) has four in a row.</extracomment>
+        <translation>Gracz 1 wygrał!!!</translation>
+    </message>
+    <message>
+        <source>Player 2 Won!!!</source>
+        <extracomment>Message when player 2 (yellow) has four in a row.</extracomment>
+        <translation>Gracz 2 wygrał!!!</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <extracomment>Write RTL for a language written from right to left, else LTR.</extracomment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>For those fleeting moments of frustration or tedium!</source>
+        <extracomment>The game&apos;s motto under its name on the start-up window; one short line.</extracomment>
+        <translation>Na te ulotne chwile frustracji lub nudy!</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>On the start-up window; %1 is the version number, e.g. 1.0.2.</extracomment>
+        <translation>Wersja %1</translation>
+    </message>
+</context>
+</TS>
