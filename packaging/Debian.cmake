@@ -21,6 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-liberation2")
 # Packages the game works better with, one a line; joined into the comma-separated field.
 set(tobrella_recommends
+    qt6-wayland # Qt's Wayland plugin: native in Wayland sessions
     qt6-translations-l10n # Qt's own texts, the dialogs' buttons among them
     fonts-dejavu-core # Hebrew
     fonts-noto-cjk) # Japanese, Korean and Chinese

@@ -44,6 +44,17 @@ void LeaveOutOfTaskBar(QWidget& window) {
     xcb_flush(connection);
 }
 
+// A line one pixel wide just inside the box's edges. Filled, not stroked: a stroked line lies
+// centred on its path, and at a device pixel ratio of 2 the right and bottom lines would stop a
+// device pixel short of the window's edge.
+void DrawFrameLine(QPainter& painter, const QRect& box, const QColor& topLeft,
+                   const QColor& bottomRight) {
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), topLeft);
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), topLeft);
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+    painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+}
+
 } // namespace
 
 DialogFrame::DialogFrame(QWidget* parent)
@@ -59,15 +70,11 @@ void DialogFrame::SetFixedClientSize(QSize size) {
 
 void DialogFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1)); // a stroked rectangle is one pixel larger
-    const QRect inner = rect().adjusted(1, 1, -1, -1);
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(inner.topLeft(), inner.topRight());
-    painter.drawLine(inner.topLeft(), inner.bottomLeft());
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
-    painter.drawLine(inner.topRight(), inner.bottomRight());
+    const QRect outer = rect();
+    DrawFrameLine(painter, outer, palette().color(QPalette::Shadow),
+                  palette().color(QPalette::Shadow));
+    DrawFrameLine(painter, outer.adjusted(1, 1, -1, -1), palette().color(QPalette::Light),
+                  palette().color(QPalette::Dark));
 }
 
 } // namespace tobrella::platform

@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian
   scdoc man-db groff-base
   clang-format
+  sway grim qt6-wayland libwayland-dev libxkbcommon-dev
 )
 
 missing=()

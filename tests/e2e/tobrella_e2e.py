@@ -37,6 +37,7 @@ GAME_OVER = "Game over"
 MESSAGE = "Tobrella"  # the winner and draw messages carry the application's title
 
 BACKGROUND = (0, 0, 192)
+HIDDEN = "-"  # a cell under a message box
 DISC_COLOURS = {
     (255, 255, 255): ".",
     (255, 0, 0): "R",
@@ -152,31 +153,42 @@ def show(board):
 
 
 class Image:
-    def __init__(self, width, height, pixels):
+    """Pixels of a screenshot; scale is how many of them make one pixel of the screen's layout
+    (2 on a screen scaled by 2)."""
+
+    def __init__(self, width, height, pixels, scale=1.0):
         self.width = width
         self.height = height
         self.pixels = pixels
+        self.scale = scale
 
     def rgb(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
     @staticmethod
-    def from_ppm(data):
+    def from_ppm(data, scale=1.0):
         match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
         if not match or int(match.group(3)) != 255:
-            raise Failure("import did not return an 8-bit PPM image")
+            raise Failure("the screenshot is not an 8-bit PPM image")
         width, height = int(match.group(1)), int(match.group(2))
         pixels = data[match.end():match.end() + 3 * width * height]
         if len(pixels) != 3 * width * height:
             raise Failure("truncated screenshot")
-        return Image(width, height, pixels)
+        return Image(width, height, pixels, scale)
 
 
 # --- The session: X server, game process, and the person at the keyboard ------------------
 
 
 class Session:
+    """The game on a desktop of its own: Xvfb, a session bus and a window manager. Coordinates
+    are the screen's pixels. The Wayland session (tobrella_e2e_wayland.py) replaces the window
+    system's half of this class: starting the desktop, listing windows, focus, screenshots,
+    input, moving and resizing windows."""
+
+    screen_size = SCREEN_SIZE
+
     def __init__(self, game_path, window_manager):
         self.game_path = game_path
         self.window_manager = window_manager
@@ -349,6 +361,22 @@ class Session:
     def screenshot(self, window):
         return Image.from_ppm(self.tool("import", "-window", str(window), "-depth", "8", "ppm:-"))
 
+    def frame(self, window):
+        """(x, y, width, height) of what the window manager shows of the window: its frame
+        around the window, or the window itself when it has not framed it."""
+        return self.geometry(self.top_level(window))
+
+    def expect_no_task_bar_button(self, window):
+        states = self.tool("xprop", "-id", str(window), "_NET_WM_STATE",
+                           "_NET_WM_WINDOW_TYPE").decode()
+        if ("_NET_WM_STATE_SKIP_TASKBAR" not in states
+                and "_NET_WM_WINDOW_TYPE_SPLASH" not in states):
+            raise Failure(f"the window would have a task-bar button: {states.strip()}")
+
+    def has_no_window(self):
+        """True while the game has created no window at all, shown or not."""
+        return not self.tool("xdotool", "search", "--classname", "^tobrella$", check=False)
+
     def top_level(self, window):
         """The window's ancestor just below the root: the window manager's frame around it, or
         the window itself when the window manager has not framed it."""
@@ -399,6 +427,16 @@ class Session:
         wait_until(moved, f'the "{title}" box to move')
         return box
 
+    def others_on_screen(self, window):
+        """(x, y, width, height) of each of the game's other windows, frame included."""
+        return [rect for other, (_name, *rect) in self.windows().items() if other != window]
+
+    def resize(self, window, width, height):
+        """Resizes the window as a window manager would; returns the size it got."""
+        self.tool("xdotool", "windowsize", str(window), str(width), str(height))
+        wait_until(lambda: self.geometry(window)[2:] == (width, height), "the new window size")
+        return width, height
+
     def answer(self, title, key):
         """Waits for the message box with this title and answers it from the keyboard."""
         box = self.message_box(title)
@@ -425,7 +463,7 @@ class Session:
         def seen():
             self.expect_running()
             now = time.monotonic()
-            if not self.tool("xdotool", "search", "--classname", "^tobrella$", check=False):
+            if self.has_no_window():
                 self.windowless = now
             for window, (name, _x, _y, width, height) in self.windows().items():
                 if name == OPPONENT:
@@ -478,13 +516,22 @@ class Session:
 
     # Reading the board.
 
-    def client_area(self, window, image):
-        """(top, width, height) of the board's client area inside the window: everything
-        below the menu bar, found as the first row of background at the left edge."""
-        for y in range(image.height):
-            if image.rgb(1, y) == BACKGROUND:
-                return y, image.width, image.height - y
-        raise Failure("no board background in the window")
+    def board_image(self, window):
+        """A screenshot of the board window and its client area (top, width, height):
+        everything below the menu bar, found as the first row of background at the left edge.
+        Waits for one in which the board reaches the window's right and bottom edges (in the
+        corners a message box cannot cover): while a window changes size, what is on the screen
+        may still have the old size."""
+
+        def taken():
+            image = self.screenshot(window)
+            top = next((y for y in range(image.height) if image.rgb(1, y) == BACKGROUND), None)
+            if (top is None or image.rgb(image.width - 2, top + 1) != BACKGROUND
+                    or image.rgb(1, image.height - 2) != BACKGROUND):
+                return None
+            return image, (top, image.width, image.height - top)
+
+        return wait_until(taken, "the board filling its window")
 
     def cell_centre(self, client, column, row):
         top, width, height = client
@@ -492,13 +539,21 @@ class Session:
                 top + (2 * row + 1) * height // (2 * ROWS))
 
     def read_board(self, window):
-        image = self.screenshot(window)
-        client = self.client_area(window, image)
+        """The board as '.', 'R', 'Y' (and '?' for any other colour), with HIDDEN for a cell
+        that another of the game's windows, a message box, covers on the screen."""
+        image, client = self.board_image(window)
+        left, top, _w, _h = self.geometry(window)
+        others = self.others_on_screen(window)
         board = []
         for row in range(ROWS):
             line = ""
             for column in range(COLUMNS):
-                line += DISC_COLOURS.get(image.rgb(*self.cell_centre(client, column, row)), "?")
+                x, y = self.cell_centre(client, column, row)
+                on_screen = (left + x / image.scale, top + y / image.scale)
+                if any(covers(rect, on_screen) for rect in others):
+                    line += HIDDEN
+                else:
+                    line += DISC_COLOURS.get(image.rgb(x, y), "?")
             board.append(line)
         return board, image, client
 
@@ -507,7 +562,9 @@ class Session:
 
         def matches():
             seen["board"] = self.read_board(window)[0]
-            return seen["board"] == expected
+            return all(cell in (want, HIDDEN)
+                       for line, wanted in zip(seen["board"], expected)
+                       for cell, want in zip(line, wanted))
 
         try:
             wait_until(matches, what or "the board")
@@ -524,11 +581,10 @@ class Session:
         return wait_until(board_if_ready, what)
 
     def click_column(self, window, column, row=0, button=1):
-        image = self.screenshot(window)
-        client = self.client_area(window, image)
+        image, client = self.board_image(window)
         x, y = self.cell_centre(client, column, row)
         left, top, _w, _h = self.geometry(window)
-        self.click(left + x, top + y, button)
+        self.click(left + int(x / image.scale), top + int(y / image.scale), button)
 
     def play(self, window, moves, buttons=(1,)):
         """Clicks the columns in turn, each time waiting for the turn to pass, as two people
@@ -547,8 +603,7 @@ class Session:
     def menu_item(self, window, which):
         """Clicks the first ("New game") or last ("Exit") item of the menu bar, found by the
         text pixels above the board."""
-        image = self.screenshot(window)
-        top, _w, _h = self.client_area(window, image)
+        image, (top, _w, _h) = self.board_image(window)
         text_columns = [x for x in range(image.width) for y in range(top)
                         if sum(image.rgb(x, y)) < 200]
         if not text_columns:
@@ -556,7 +611,7 @@ class Session:
         x = min(text_columns) + 4 if which == "first" else max(text_columns) - 4
         left, win_top, _w, _h = self.geometry(window)
         log(f"menu bar: clicking the {which} item at x={x}")
-        self.click(left + x, win_top + top // 2)
+        self.click(left + int(x / image.scale), win_top + int(top / (2 * image.scale)))
 
 
 def read_line(fd, timeout):
@@ -582,6 +637,11 @@ def display_in_use(number):
             return True
         except OSError:
             return False
+
+
+def covers(rect, point):
+    x, y, width, height = rect
+    return x <= point[0] < x + width and y <= point[1] < y + height
 
 
 def looks_like_splash(width, height):
@@ -715,12 +775,14 @@ def scenario_draw(session):
 def scenario_resize(session):
     board = session.start_game(computer=False)
     position = session.play(board, "0123321")
-    for name, (width, height) in (("wide", (1800, 300)), ("tall", (300, 1500)),
-                                  ("huge", (3000, 3000))):
+    screen_width, screen_height = session.screen_size
+    # On a 3200 x 3200 screen: 1800 x 300, 300 x 1500 and 3000 x 3000.
+    for name, (width, height) in (
+            ("wide", (screen_width * 9 // 16, max(screen_height * 3 // 32, 300))),
+            ("tall", (screen_width * 3 // 32, screen_height * 15 // 32)),
+            ("huge", (screen_width - 200, screen_height - 200))):
         log(f"resizing to {width} x {height} ({name})")
-        session.tool("xdotool", "windowsize", str(board), str(width), str(height))
-        wait_until(lambda: session.geometry(board)[2:] == (width, height),
-                   f"the {name} window size")
+        width, height = session.resize(board, width, height)
         session.expect_board(board, position, f"the discs kept in the {name} window")
         # Discs stay circles: in a long thin cell the ends beyond the circle are background.
         _cells, image, client = session.read_board(board)
@@ -736,6 +798,26 @@ def scenario_resize(session):
         if image.rgb(*end) != BACKGROUND:
             raise Failure(f"the disc fills its {name} cell instead of staying a circle")
     session.play(board, "7")
+
+
+def scenario_digit_keys(session):
+    """The digit keys 1 to 8 drop a disc into columns 1 to 8, as a click there does."""
+    board = session.start_game(computer=False)
+    for key in "18254":
+        after = YELLOW_TO_MOVE if session.title_of(board) == RED_TO_MOVE else RED_TO_MOVE
+        session.press(key)
+        session.expect_caption(board, after)
+        session.moves += str(int(key) - 1)
+    session.expect_board(board, board_after(session.moves))
+
+
+def scenario_close_board_window(session):
+    """Alt+F4 on the board window, the window manager's close request: the program ends."""
+    board = session.start_game(computer=False)
+    session.play(board, "34")
+    session.expect_focus(board, "the board window")
+    session.press("alt+F4")
+    session.expect_exit_status_0()
 
 
 def scenario_new_game_menu(session):
@@ -773,30 +855,24 @@ def splash_first(session):
     _name, x, y, width, height = session.windows()[window]
     log(f"splash {width} x {height} at {x}, {y}")
     centre_x, centre_y = x + width // 2, y + height // 2
-    if abs(centre_x - SCREEN_SIZE[0] // 2) > 2 or abs(centre_y - SCREEN_SIZE[1] // 2) > 2:
+    screen_width, screen_height = session.screen_size
+    if abs(centre_x - screen_width // 2) > 2 or abs(centre_y - screen_height // 2) > 2:
         raise Failure(f"the splash is not centred on the screen (centre {centre_x}, {centre_y})")
     # Nobody clicks it: a new window on a desktop gets the focus from the window manager.
     session.expect_focus(window, "the splash")
     return window
 
 
-def expect_no_task_bar_button(session, splash):
-    states = session.tool("xprop", "-id", str(splash), "_NET_WM_STATE",
-                          "_NET_WM_WINDOW_TYPE").decode()
-    if "_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_SPLASH" not in states:
-        raise Failure(f"the splash would have a task-bar button: {states.strip()}")
-
-
 def expect_splash_frame(session, splash):
     """Nothing of the window manager's around the splash (no title bar), and a thin border of
     the splash's own on all four sides around its 492 x 219 client area."""
     client = session.geometry(splash)
-    frame = session.geometry(session.top_level(splash))
+    frame = session.frame(splash)
     if frame != client:
         raise Failure(f"{session.window_manager} framed the splash: {frame} around {client}")
     image = session.screenshot(splash)
     # The window's own colour, in its margin left of the frame around its contents.
-    background = image.rgb(6, image.height // 2)
+    background = image.rgb(int(6 * image.scale), image.height // 2)
     # From the middle of each edge inwards, (dx, dy) a step towards the inside.
     edges = {"left": (0, image.height // 2, 1, 0),
              "top": (image.width // 2, 0, 0, 1),
@@ -810,11 +886,12 @@ def expect_splash_frame(session, splash):
         depth = 0
         while image.rgb(x + depth * dx, y + depth * dy) != background and depth < 10:
             depth += 1
-        widths[edge] = depth
+        widths[edge] = depth / image.scale  # in the screen's layout pixels
     if len(set(widths.values())) != 1 or widths["left"] not in SPLASH_BORDER_WIDTHS:
         raise Failure(f"no thin border of one width on all four sides: {widths}")
-    border = widths["left"]
-    inside = (image.width - 2 * border, image.height - 2 * border)
+    border = int(widths["left"])
+    inside = (round(image.width / image.scale) - 2 * border,
+              round(image.height / image.scale) - 2 * border)
     if inside != SPLASH_CLIENT_SIZE:
         raise Failure(f"the client area is {inside[0]} x {inside[1]}, not "
                       f"{SPLASH_CLIENT_SIZE[0]} x {SPLASH_CLIENT_SIZE[1]}")
@@ -840,7 +917,7 @@ def hand_over(session, splash):
 def scenario_splash_timer(session):
     splash = splash_first(session)
     expect_splash_frame(session, splash)
-    expect_no_task_bar_button(session, splash)
+    session.expect_no_task_bar_button(splash)
     # Keys that produce no character and a click on the margin outside the frame do nothing,
     # so only the timer hands over: never sooner than its interval.
     session.press("Left")
@@ -888,6 +965,16 @@ def scenario_splash_close(session):
     session.expect_exit_status_0()
 
 
+def scenario_splash_click(session):
+    splash = splash_first(session)
+    # Inside the frame, below the tagline and left of the version: no label or picture there.
+    x, y, width, height = session.geometry(splash)
+    session.click(x + width * 54 // 100, y + height * 85 // 100)
+    asked = hand_over(session, splash)
+    if asked >= SPLASH_TIMER_SECONDS:
+        raise Failure(f"the question came {asked:.2f} s after launch: the click did nothing")
+
+
 # A German-speaking player's environment, and what the game then says (translations/).
 GERMAN = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
 GERMAN_RED_TO_MOVE = "Nächster Zug: Spieler 1 (Rot)"
@@ -926,22 +1013,24 @@ def scenario_german(session):
     session.expect_caption(board, GERMAN_RED_TO_MOVE)
 
 
-SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
-             if name.startswith("scenario_")}
+def scenarios_in(namespace):
+    return {name[len("scenario_"):]: function for name, function in namespace.items()
+            if name.startswith("scenario_")}
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in WINDOW_MANAGERS or sys.argv[3] not in SCENARIOS:
-        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(WINDOW_MANAGERS)}}} "
-              f"{{{','.join(SCENARIOS)}}}")
-        return 2
+SCENARIOS = scenarios_in(globals())
+
+
+def run(scenarios, open_session, scenario):
+    """Runs one scenario in sessions open_session() makes, again while a run is inconclusive;
+    returns the exit status."""
     # CTest ends a test that runs too long with SIGTERM: clean up on the way out all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     try:
         for attempt in range(1, ATTEMPTS + 1):
             try:
-                with Session(sys.argv[1], sys.argv[2]) as session:
-                    SCENARIOS[sys.argv[3]](session)
+                with open_session() as session:
+                    scenarios[scenario](session)
                 break
             except Inconclusive as inconclusive:
                 if attempt == ATTEMPTS:
@@ -955,6 +1044,14 @@ def main():
         return 1
     print("PASSED", flush=True)
     return 0
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[2] not in WINDOW_MANAGERS or sys.argv[3] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(WINDOW_MANAGERS)}}} "
+              f"{{{','.join(SCENARIOS)}}}")
+        return 2
+    return run(SCENARIOS, lambda: Session(sys.argv[1], sys.argv[2]), sys.argv[3])
 
 
 if __name__ == "__main__":

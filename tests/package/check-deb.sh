@@ -47,6 +47,10 @@ echo "Depends: $depends"
 for dependency in libqt6widgets6 libqt6gui6 libc6 fonts-urw-base35 fonts-liberation2; do
   grep -Eq "(^|, )$dependency( \(|,|$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
+# Qt's Wayland plugin: with it the game runs as a native client of a Wayland session.
+recommends=$(field Recommends)
+echo "Recommends: $recommends"
+grep -Eq "(^|, )qt6-wayland( \(|,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland"
 
 # Qt's own catalogues translate the dialogs' buttons.
 grep -Eq "(^|, )qt6-translations-l10n(,|$)" <<<"$(field Recommends)" ||

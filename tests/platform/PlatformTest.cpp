@@ -122,5 +122,33 @@ TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
     EXPECT_EQ(image.pixel(2, 100), role(QPalette::Window)) << "the client area starts inside";
 }
 
+// On a screen scaled by 2 (a Wayland output at scale 2, say) every line of the border is two
+// device pixels wide and the outer one reaches the very edge on all four sides.
+TEST(DialogFrameTest, KeepsItsBorderAtTheEdgesAtTwiceThePixels) {
+    DialogFrame frame;
+    frame.SetFixedClientSize(QSize(492, 219));
+    QImage image(frame.size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    frame.render(&image);
+    const auto role = [&frame](QPalette::ColorRole r) { return frame.palette().color(r).rgb(); };
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    const struct {
+        QPoint pixel;
+        QPalette::ColorRole role;
+    } expected[] = {
+        {{0, 200}, QPalette::Shadow},        {{1, 200}, QPalette::Shadow},
+        {{2, 200}, QPalette::Light},         {{3, 200}, QPalette::Light},
+        {{400, 0}, QPalette::Shadow},        {{400, 3}, QPalette::Light},
+        {{right, 200}, QPalette::Shadow},    {{right - 1, 200}, QPalette::Shadow},
+        {{right - 2, 200}, QPalette::Dark},  {{right - 3, 200}, QPalette::Dark},
+        {{400, bottom}, QPalette::Shadow},   {{400, bottom - 1}, QPalette::Shadow},
+        {{400, bottom - 3}, QPalette::Dark}, {{4, 200}, QPalette::Window},
+    };
+    for (const auto& [pixel, colour] : expected) {
+        EXPECT_EQ(image.pixel(pixel), role(colour)) << pixel.x() << ", " << pixel.y();
+    }
+}
+
 } // namespace
 } // namespace tobrella::platform
