@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Front door: `make run`, `make test`, `make bench`, `make package`.
 # Each target installs what is missing first, so a fresh Debian 12 machine needs nothing else.
 

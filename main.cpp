@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tobrella: four in a row for two players on an 8 x 8 board.
 
 #include "board_window/Form1.h"

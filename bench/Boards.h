@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The positions the win scan is measured on, drawn row by row from the top: '.' empty,
 // 'R' player 1, 'Y' player 2. The two full ones come from WorstBoardSearch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A display that counts the win scan's probes on their way to the real one. The benchmarks take
 // their platform services and plain display from the tests' fakes.

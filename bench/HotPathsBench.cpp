@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's hot paths in process, on the offscreen platform: the win scan on the board
 // window's own discs (with a bitboard check as the floor), a whole click against the computer
 // up to the repainted window, the board's paint alone, and the layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor the game's start-up and memory are compared with: the least a Qt Widgets program
 // of the same shape does, a main window with a two-item menu bar and a painted 8 x 8 grid.
 

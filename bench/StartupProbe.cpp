@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program on the current X display and watches the root window: the time from exec
 // to the first window mapped and to the window with a given caption mapped, pressing Return
 // on every other window that maps meanwhile (a splash, a question); then the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches for the positions that make the win scan work hardest: a full board with 32 discs
 // each and no four in a row, and the same with column 7 holding only a vertical four of
 // player 2 in rows 4 to 7 (the line the scan reaches last). Simulated annealing over swaps of

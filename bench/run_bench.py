@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every benchmark of the game and prints one summary table.
 
 The in-process hot paths come from hot_paths_bench (Google Benchmark, offscreen platform).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_window/BoardAccessible.h"
 
 #include "board_window/BoardView.h"

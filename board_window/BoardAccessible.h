@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers see of the board: a table of 8 columns by 8 rows whose cells are the
 // discs, each named by its column, its row and who owns it ("Column 3, row 8: red"). Columns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board window's client area: paints the discs on the dark blue background, with the
 // keyboard cursor and the winning line marked on top, and reports mouse presses, key presses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One element of the disc control array: a circle inscribed in its box, which is given in
 // twips relative to the board's client area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board window: the disc grid stretched over its client area, the menu, and the handlers
 // that turn the players' input, by mouse or keyboard, into moves of the game it owns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic of the disc grid: cell sizes from the client area, and the column under a
 // point. Kept free of widgets so that it can be checked on its own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a build tree. dpkg-shlibdeps finds the libraries the
 # binary links; the fonts are named here because nothing links them. `lintian` judges the
 # result (tests/package/check-deb.sh).

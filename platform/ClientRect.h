@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client rectangle of a window in pixels, as the board layout expects it: the area the
 // window can draw in, below its menu bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's command line. QApplication needs a display, so --help, --version and stray
 // arguments are answered before it exists; options Qt knows (-platform, -style, ...) are left

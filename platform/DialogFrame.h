@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A top-level window in a fixed dialog frame without a title bar: a thin border around its
 // client area, and no button in the task bar. Window managers disagree on what to draw for a

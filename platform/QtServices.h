@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt implementations of the platform services, and QtPlatform, which owns one of each for
 // the running program.

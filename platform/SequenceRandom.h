@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's random source: a Mersenne Twister with its standard default seed, turned into a
 // double with the generator's own 53-bit recipe. Both are fixed by the C++ standard and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services the game takes from its platform, each behind a small interface so that the
 // rules and the windows can be driven by test doubles. Plain C++: the Qt implementations live

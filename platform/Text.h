@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text the players read or hear, as the code names it: its English words and the context a
 // translator finds them under. The code that hands it to Qt looks the translation up there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's language: the game's catalogue (compiled in from translations/) and Qt's own for
 // its buttons, chosen from the environment as every Qt program does. English is the language the

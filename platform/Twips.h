@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between the windows' coordinate unit, the twip (1/1440 inch), and pixels.
 

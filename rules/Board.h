@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's shape, its cells, its players and the colours that show them. Every loop and
 // table of the game derives from the constants here.

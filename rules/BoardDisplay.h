@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the rules need of the board window: the discs' fill colours, which are both the
 // display of the board and, during the win scan, where a disc's colour is held while it

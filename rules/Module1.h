@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game: the state of the one game in progress and every move made on it. It paints the
 // discs and sets the caption through BoardDisplay, and asks, beeps and draws random numbers

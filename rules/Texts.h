@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text the rules show, in English exactly as the players see it. The board window and
 // the message boxes translate them where they reach the screen.

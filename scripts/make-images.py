@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's images into resources/: the splash picture (a JPEG of 562 x 740 pixels)
 and the icon (16 x 16 and 32 x 32 in 16 colours, a 256 x 256 PNG and an SVG).
 

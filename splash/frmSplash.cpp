@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "splash/frmSplash.h"
 
 #include "platform/Translations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up window: picture, maker, product, tagline and version in one frame. The first
 // character key, click on the frame or tick of its timer hands over to the board window, once.

@@ -1,6 +1,8 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-format --dry-run --Werror over every C++ source below SOURCE_DIR and fails on the
-# first file it would change. CMake build trees (any folder with a CMakeCache.txt) and git's own
-# folder are passed over: what is generated there is not ours to format.
+# first file it would change, or on a file that carries no licence identifier. CMake build trees
+# (any folder with a CMakeCache.txt) and git's own folder are passed over: what is generated
+# there is not ours to format.
 #   cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<folder> -P CheckFormat.cmake
 
 file(GLOB_RECURSE caches LIST_DIRECTORIES false "${SOURCE_DIR}/CMakeCache.txt")
@@ -30,8 +32,19 @@ list(LENGTH sources count)
 if(count EQUAL 0)
     message(FATAL_ERROR "no C++ sources found below ${SOURCE_DIR}")
 endif()
+set(unlicensed)
+foreach(file IN LISTS sources)
+    file(STRINGS "${file}" licence LIMIT_COUNT 1 REGEX "SPDX-License-Identifier: GPL-3.0-or-later")
+    if(NOT licence)
+        list(APPEND unlicensed "${file}")
+    endif()
+endforeach()
+if(unlicensed)
+    list(JOIN unlicensed "\n  " listed)
+    message(FATAL_ERROR "no SPDX-License-Identifier line in:\n  ${listed}")
+endif()
 execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${sources} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "clang-format would change the files above; run clang-format -i on them")
 endif()
-message(STATUS "${count} files as clang-format lays them out")
+message(STATUS "${count} files licensed and as clang-format lays them out")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets of the board through Qt's accessibility: a table of named cells.
 // The caption's announcements and the whole tree as AT-SPI shows it are checked by
 // atspi_board.py against the running program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A board window on the offscreen platform with fake services, shown and loaded, with helpers
 // to click on a column and to press keys as a player would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharp on every screen: the layout at 120 DPI (12 twips per pixel), clicks at the right edge up
 // to 480 DPI, and the drawing at a device pixel ratio of 2. CTest also runs the pixel-ratio
 // cases with QT_SCALE_FACTOR=2.

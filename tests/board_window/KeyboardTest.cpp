@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing from the keyboard: the arrows walk a cursor that Down, Space and Enter drop at, the
 // menu answers to Ctrl+N and Ctrl+Q, and keys the board does not use go on to the window. A
 // digit's drop, the same move as a click, is checked with the clicks in Form1Test.

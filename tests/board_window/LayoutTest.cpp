@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_window/Layout.h"
 #include "tests/board_window/Form1Fixture.h"
 

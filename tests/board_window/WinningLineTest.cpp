@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four discs of a winning line carry a light ring from the winner message until the next
 // game starts; their fill colours stay.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
 
 Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),

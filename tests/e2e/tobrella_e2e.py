@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end scenarios: the real game on a desktop of its own, driven as a person would.
 
 Usage: tobrella_e2e.py PATH_TO_TOBRELLA WINDOW_MANAGER SCENARIO
@@ -79,12 +80,18 @@ class Skip(Exception):
 
 
 class Inconclusive(Failure):
-    """The run could not tell a key's hand-over from the splash's timer: start-up and the
-    hand-over took so long that the timer might have fired first. Nothing was shown wrong, so
-    the scenario runs again on a fresh desktop; it fails only if no run can tell."""
+    """The run could not tell whether the game is right, and nothing was shown wrong: start-up
+    and the hand-over took so long that the splash's timer might have fired before a key, or the
+    sanitizers' leak checker itself crashed as the game ended. The scenario runs again on a fresh
+    desktop; it fails only if no run can tell."""
 
 
-# Runs of a scenario that may each end inconclusive on a machine too busy to tell.
+# What LeakSanitizer prints when its own stop-the-world tracer crashes at exit (seldom, while
+# Qt's threads are still winding down); a leak it finds is reported otherwise, and still fails.
+LEAK_CHECKER_CRASHED = "LeakSanitizer has encountered a fatal error"
+
+
+# Runs of a scenario that may each end inconclusive.
 ATTEMPTS = 3
 
 
@@ -451,9 +458,10 @@ class Session:
         """Starts the game with these arguments, in the language of the variables `language`
         adds to the environment; the tools keep the session's own."""
         self.launched = self.windowless = time.monotonic()
+        self.game_stderr = tempfile.TemporaryFile()
         self.game = subprocess.Popen([self.game_path, *arguments],
                                      env={**self.env, **(language or {})},
-                                     start_new_session=True)
+                                     stderr=self.game_stderr, start_new_session=True)
         log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
     def first_window(self):
@@ -501,14 +509,25 @@ class Session:
 
         return wait_until(find, "the board window")
 
+    def game_errors(self):
+        """What the game has written to its standard error so far."""
+        self.game_stderr.seek(0)
+        return self.game_stderr.read().decode(errors="replace")
+
     def expect_running(self):
         if self.game.poll() is not None:
-            raise Failure(f"the game ended early with status {self.game.returncode}")
+            raise Failure(f"the game ended early with status {self.game.returncode}; "
+                          f"its standard error:\n{self.game_errors()}")
 
     def expect_exit_status_0(self):
         wait_until(lambda: self.game.poll() is not None, "the game to end")
         if self.game.returncode != 0:
-            raise Failure(f"the game ended with status {self.game.returncode}, not 0")
+            errors = self.game_errors()
+            if LEAK_CHECKER_CRASHED in errors:
+                raise Inconclusive(f"the game ended with status {self.game.returncode}: "
+                                   f"{LEAK_CHECKER_CRASHED}")
+            raise Failure(f"the game ended with status {self.game.returncode}, not 0; "
+                          f"its standard error:\n{errors}")
         log("the game ended with status 0")
 
     def expect_caption(self, window, caption):

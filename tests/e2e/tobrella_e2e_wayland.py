@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end scenarios under a Wayland compositor: the game as a native Wayland client of a
 headless sway, driven as a person would.
 

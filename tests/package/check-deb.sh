@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree into a scratch folder and checks what it declares
 # (control fields), what it installs (file list, and the installed desktop files validated in an
 # unpacked root) and what lintian, Debian's own package checker, finds: any error or warning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DialogFrame.h"
 #include "platform/QtServices.h"
 #include "platform/Twips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tens of thousands of random inputs on the real board window, each session on a screen of its
 // own density: clicks anywhere with any button, resizes from nothing to very large, "New game"
 // at any moment and random answers to every question. After each input the board, the turn and

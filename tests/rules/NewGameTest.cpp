@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/Texts.h"
 #include "tests/support/RulesFixture.h"
 

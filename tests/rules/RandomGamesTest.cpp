@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of random games through the real rules, held against the independent check of four
 // in a row and of a full board.
 

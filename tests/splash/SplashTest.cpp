@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window on the offscreen platform, handing over to a real board window whose
 // opponent question is answered by the fake message boxes.
 

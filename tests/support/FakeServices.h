@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles for the platform services and the board display, shared by the tests and the
 // benchmarks. They share an optional event log, so a test can check the order in which the

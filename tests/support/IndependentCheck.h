@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Four in a row and a full board, judged apart from the rules and written differently from
 // them, so that the tests can hold the rules' own scan against it; the benchmarks also use it

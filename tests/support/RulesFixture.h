@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh game on a fake display, with helpers to write positions compactly: a string of
 // column digits played from an empty board, or a list of cells with owners.

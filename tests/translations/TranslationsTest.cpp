@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in other languages: which catalogue the environment's languages choose, the texts
 // and Qt's buttons in that language, the splash's labels fitting in every shipped language, and
 // a right-to-left language mirroring the menu while the board keeps its columns.

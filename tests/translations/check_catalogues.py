@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a shipped catalogue is not complete for the code and the desktop files as they
 are now: a text without its translation (unfinished, untranslated, fuzzy), or a translation of
 a text the code no longer has (vanished, obsolete).

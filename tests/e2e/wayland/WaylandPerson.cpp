@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A person at the keyboard and the mouse of a Wayland seat, for the end-to-end tests: one
 // virtual keyboard and one virtual pointer, plugged in for as long as the program runs and
 // driven by commands read from standard input, one a line:
