@@ -91,6 +91,10 @@ class Inconclusive(Failure):
 LEAK_CHECKER_CRASHED = "LeakSanitizer has encountered a fatal error"
 
 
+# The instance name of the window that shows when the window manager is ready for the game.
+FOCUS_PROBE = "tobrella-e2e-focus-probe"
+FOCUS_PROBE_SECONDS = 2.0
+
 # Runs of a scenario that may each end inconclusive.
 ATTEMPTS = 3
 
@@ -288,7 +292,34 @@ class Session:
             return b"window id" in check
 
         wait_until(managing, f"{command[0]} to manage the screen")
+        self.wait_for_new_windows_to_get_focus()
         log(f"{command[0]} manages the screen")
+
+    def wait_for_new_windows_to_get_focus(self):
+        """A window manager announces itself before it is ready to focus new windows: xfwm4 on a
+        busy machine leaves the first windows it maps in its first second or so without the
+        focus. A player's desktop is up before the game starts, so probe windows are shown, one
+        after another, until the window manager focuses one; then the game may start."""
+
+        def probes():
+            found = self.tool("xdotool", "search", "--classname", f"^{FOCUS_PROBE}$", check=False)
+            return {int(window) for window in found.split()}
+
+        def probe_focused():
+            probe = subprocess.Popen(["xmessage", "-name", FOCUS_PROBE, "probe"], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+            try:
+                wait_until(lambda: self.focused() in probes(), "a probe window's focus",
+                           timeout=FOCUS_PROBE_SECONDS)
+                return True
+            except Failure:
+                return False
+            finally:
+                stop(probe)
+                wait_until(lambda: not probes(), "the probe window to close")
+
+        wait_until(probe_focused, f"{self.window_manager} to focus a new window")
 
     # Tools.
 
