@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
   openbox xfwm4 metacity
+  mutter kwin-x11 kwin-style-breeze gnome-shell
   libx11-dev libxtst-dev libxcb1-dev
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
