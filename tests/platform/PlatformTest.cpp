@@ -100,6 +100,30 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);
 }
 
+TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar) {
+    QtAppInfo info;
+    QtMessageBoxes qtBoxes(info);
+    MessageBoxes& boxes = qtBoxes;
+    QWidget board;
+    DialogFrame splash;
+    const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&splash, nullptr}};
+    for (const auto& [active, owner] : cases) {
+        active->show();
+        QApplication::setActiveWindow(active);
+        ASSERT_EQ(QApplication::activeWindow(), active);
+        auto parentSeen = std::make_shared<QWidget*>(&splash);
+        QTimer::singleShot(0, [parentSeen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *parentSeen = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
+        EXPECT_EQ(*parentSeen, owner);
+        active->hide();
+    }
+}
+
 TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
     DialogFrame frame;
     frame.SetFixedClientSize(QSize(492, 219));
