@@ -66,6 +66,7 @@ WINDOWS_QUERY = """\
             const frame = window.get_frame_rect();
             return {
                 title: window.get_title(),
+                description: window.get_description(),
                 pid: window.get_pid(),
                 wm_class: window.get_wm_class(),
                 wm_class_instance: window.get_wm_class_instance(),
