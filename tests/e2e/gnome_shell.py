@@ -126,7 +126,10 @@ class GnomeShell:
         settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "keyfile"), "w") as keyfile:
-            keyfile.write(f"[org/gnome/shell]\nenabled-extensions=['{EXTENSION_UUID}']\n")
+            keyfile.write(f"[org/gnome/shell]\nenabled-extensions=['{EXTENSION_UUID}']\n"
+                          # Without its animations the shell is ready seconds sooner here,
+                          # and shows new windows at once.
+                          "[org/gnome/desktop/interface]\nenable-animations=false\n")
         self.env["GSETTINGS_BACKEND"] = "keyfile"
 
     def start_system_bus(self):
