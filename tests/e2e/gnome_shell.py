@@ -26,7 +26,7 @@ import re
 import subprocess
 import time
 
-from tobrella_e2e import read_line, stop
+from tobrella_e2e import start_bus, stop
 
 EXTENSION_UUID = "unsafe-mode@tobrella-e2e.quenwick.github.io"
 EXTENSION_METADATA = {
@@ -135,17 +135,8 @@ class GnomeShell:
     def start_system_bus(self):
         """An empty bus with the session bus's rules: enough for the shell, which looks for the
         login manager and other system services there and carries on without them."""
-        read_end, write_end = os.pipe()
-        self.system_bus = subprocess.Popen(
-            ["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", "--nofork",
-             "--nopidfile", f"--print-address={write_end}"],
-            pass_fds=(write_end,), env=self.env, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(write_end)
-        try:
-            address = read_line(read_end, START_SECONDS)
-        finally:
-            os.close(read_end)
+        self.system_bus, address = start_bus("--config-file=/usr/share/dbus-1/session.conf",
+                                             self.env)
         if not address:
             raise ShellError("the system bus for GNOME Shell did not start")
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = address

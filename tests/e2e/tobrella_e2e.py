@@ -290,17 +290,7 @@ class Session:
     def start_session_bus(self):
         """A session bus of this desktop's own, as a login session has: the game and the window
         manager talk to it, never to a bus the machine may or may not have."""
-        read_end, write_end = os.pipe()
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-             f"--print-address={write_end}"],
-            pass_fds=(write_end,), env=self.env, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(write_end)
-        try:
-            address = read_line(read_end, TIMEOUT_SECONDS)
-        finally:
-            os.close(read_end)
+        self.bus, address = start_bus("--session", self.env)
         if not address:
             raise Failure("the session bus did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -736,6 +726,21 @@ def read_line(fd, timeout):
             break
         data += chunk
     return data.decode().strip()
+
+
+def start_bus(configuration, env):
+    """A dbus-daemon with the configuration option given (--session, --config-file=...): the
+    process, and the address it listens at, empty when it did not start."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["dbus-daemon", configuration, "--nofork", "--nopidfile", f"--print-address={write_end}"],
+        pass_fds=(write_end,), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    os.close(write_end)
+    try:
+        return process, read_line(read_end, TIMEOUT_SECONDS)
+    finally:
+        os.close(read_end)
 
 
 def display_in_use(number):
