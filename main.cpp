@@ -10,7 +10,6 @@
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
 
-#include <QApplication>
 #include <QLocale>
 
 #include <optional>
@@ -19,7 +18,8 @@ int main(int argc, char* argv[]) {
     if (const auto status = tobrella::platform::AnswerCommandLine(argc, argv)) {
         return *status;
     }
-    QApplication app(argc, argv);
+    // A held key is one press to every window: the board drops one disc for it.
+    tobrella::platform::Application app(argc, argv);
     if (const auto status =
             tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
         return *status;
@@ -34,9 +34,6 @@ int main(int argc, char* argv[]) {
     const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
 
     tobrella::platform::QtPlatform platform;
-    // A held key is one press to every window: the board drops one disc for it.
-    tobrella::platform::KeyRepeat keyRepeat;
-    QApplication::instance()->installEventFilter(&keyRepeat);
     // The board window is created on first use: the splash shows it when it gives way.
     std::optional<tobrella::Form1> form1;
     // Deleted once it has closed: its picture, window and backing store are not needed again.

@@ -1,35 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KeyRepeat.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace tobrella::platform {
 
-bool KeyRepeat::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+bool KeyRepeat::IsUnmarkedRepeat(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
         return false;
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // Events made inside the program carry no key code: only the window system's are compared.
-    const Stamp stamp{key->nativeScanCode(), key->timestamp()};
-    if (event->type() == QEvent::KeyRelease) {
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    // Only the window system's events carry a key code and a time: events made or copied inside
+    // the program, which may have neither, are passed over.
+    const Stamp stamp{key.nativeScanCode(), key.timestamp()};
+    if (stamp.nativeScanCode == 0 || stamp.timestamp == 0) {
+        return false;
+    }
+    if (event.type() == QEvent::KeyRelease) {
         lastRelease_ = stamp;
         return false;
     }
-    const bool missedRepeat =
-        !key->isAutoRepeat() && stamp.nativeScanCode != 0 && lastRelease_ == stamp;
+    const bool repeat = lastRelease_ == stamp;
     lastRelease_.reset();
-    if (!missedRepeat) {
-        return false;
+    return repeat && !key.isAutoRepeat();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    if (!keyRepeat_.IsUnmarkedRepeat(*event)) {
+        return QApplication::notify(receiver, event);
     }
-    QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
-                     key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                     /*autorep=*/true, key->count(), key->device());
-    repeat.setTimestamp(key->timestamp());
-    QCoreApplication::sendEvent(watched, &repeat);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    QKeyEvent repeat(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
+                     key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                     /*autorep=*/true, key.count(), key.device());
+    repeat.setTimestamp(key.timestamp());
+    repeat.setAccepted(key.isAccepted());
+    const bool handled = QApplication::notify(receiver, &repeat);
     event->setAccepted(repeat.isAccepted());
-    return true;
+    return handled;
 }
 
 } // namespace tobrella::platform

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Marks the repeats of a held key as repeats where Qt's X11 plugin takes one for a new press.
+// Tells the repeats of a held key that Qt's X11 plugin takes for new presses.
 //
 // The X server repeats a held key as a release and a press stamped with the same time. Qt 6.4
 // tells such a pair from a real release by looking for the press among the events it has
@@ -9,19 +9,20 @@
 // a held digit dropped two to four discs). A press with the key code and time of the release
 // just before it is a repeat whatever Qt found.
 
-#include <QObject>
+#include <QApplication>
 
 #include <cstdint>
 #include <optional>
 
+class QKeyEvent;
+
 namespace tobrella::platform {
 
-class KeyRepeat final : public QObject {
+class KeyRepeat {
 public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Takes note of every key event in the order they come; true for a press that is a repeat
+    // Qt did not mark as one.
+    bool IsUnmarkedRepeat(const QEvent& event);
 
 private:
     struct Stamp {
@@ -30,6 +31,19 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> lastRelease_;
+};
+
+// The program's application object: every window gets the repeats of a held key marked as
+// repeats. It marks them before any event filter sees them, so that filters that hold key
+// events back and send copies without their time, as Qt's screen reader bridge does, pass them
+// on marked.
+class Application final : public QApplication {
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    KeyRepeat keyRepeat_;
 };
 
 } // namespace tobrella::platform

@@ -178,15 +178,6 @@ TEST(DialogFrameTest, KeepsItsBorderAtTheEdgesAtTwiceThePixels) {
     }
 }
 
-// Key presses as a widget receives them: true for each one marked as a repeat.
-class PressRecorder final : public QWidget {
-public:
-    std::vector<bool> repeats;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override { repeats.push_back(event->isAutoRepeat()); }
-};
-
 struct KeyRepeatCase {
     const char* what;
     quint32 releaseCode;
@@ -194,47 +185,46 @@ struct KeyRepeatCase {
     quint32 pressCode;
     quint64 pressTime;
     bool pressMarkedRepeat; // as Qt delivered it
-    bool repeat;            // as the widget must see it
+    bool unmarkedRepeat;
 };
+
+// Whether a key event of key 3 is an unmarked repeat.
+bool UnmarkedRepeat(KeyRepeat& keyRepeat, QEvent::Type type, quint32 code, quint64 time,
+                    bool markedRepeat = false) {
+    QKeyEvent event(type, Qt::Key_3, Qt::NoModifier, code, 0, 0, "3", markedRepeat);
+    event.setTimestamp(time);
+    return keyRepeat.IsUnmarkedRepeat(event);
+}
 
 TEST(KeyRepeatTest, APressAtTheTimeOfTheSameKeysReleaseIsARepeat) {
     const KeyRepeatCase cases[] = {
         {"half of a repeat pair Qt missed", 12, 1000, 12, 1000, false, true},
-        {"a repeat Qt found", 12, 1000, 12, 1000, true, true},
+        {"a repeat Qt found", 12, 1000, 12, 1000, true, false},
         {"pressed again later", 12, 1000, 12, 1001, false, false},
         {"another key at the same time", 12, 1000, 13, 1000, false, false},
-        {"made inside the program, with no key code", 0, 0, 0, 0, false, false},
+        {"made inside the program, with no key code", 0, 1000, 0, 1000, false, false},
+        {"copied without its time", 12, 0, 12, 0, false, false},
     };
     for (const KeyRepeatCase& c : cases) {
         SCOPED_TRACE(c.what);
-        PressRecorder widget;
-        KeyRepeat filter;
-        widget.installEventFilter(&filter);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, c.releaseCode, 0, 0, "3");
-        release.setTimestamp(c.releaseTime);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, c.pressCode, 0, 0, "3",
-                        c.pressMarkedRepeat);
-        press.setTimestamp(c.pressTime);
-        QApplication::sendEvent(&widget, &release);
-        QApplication::sendEvent(&widget, &press);
-        EXPECT_EQ(widget.repeats, std::vector<bool>{c.repeat});
+        KeyRepeat keyRepeat;
+        EXPECT_FALSE(UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, c.releaseCode, c.releaseTime));
+        EXPECT_EQ(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, c.pressCode, c.pressTime,
+                                 c.pressMarkedRepeat),
+                  c.unmarkedRepeat);
     }
 }
 
-TEST(KeyRepeatTest, OnlyThePressRightAfterTheReleaseIsComparedWithIt) {
-    PressRecorder widget;
-    KeyRepeat filter;
-    widget.installEventFilter(&filter);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, 12, 0, 0, "3");
-    release.setTimestamp(1000);
-    QKeyEvent other(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, 13, 0, 0, "4");
-    other.setTimestamp(1000);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, 12, 0, 0, "3");
-    press.setTimestamp(1000);
-    for (QKeyEvent* event : {&release, &other, &press}) {
-        QApplication::sendEvent(&widget, event);
-    }
-    EXPECT_EQ(widget.repeats, (std::vector<bool>{false, false}));
+TEST(KeyRepeatTest, ComparesAPressWithTheLastKeyEventOfTheWindowSystemOnly) {
+    KeyRepeat keyRepeat;
+    // A copy without a time between the halves of a pair does not part them.
+    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 1000);
+    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 0);
+    EXPECT_TRUE(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 12, 1000));
+    // Another press between them does.
+    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 2000);
+    UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 13, 2000);
+    EXPECT_FALSE(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 12, 2000));
 }
 
 } // namespace
