@@ -200,8 +200,7 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
 }
 
 void Form1::PlayLastColumn() {
-    const bool onBoard = module1_.LastColumn >= 0 && module1_.LastColumn < kColumns;
-    if (module1_.GameState == GameStatus::InPlay && onBoard) {
+    if (module1_.GameState == GameStatus::InPlay) {
         module1_.DropDisc(module1_.LastColumn, module1_.CurrentPlayer);
     }
     if (module1_.GameState == GameStatus::InPlay && module1_.CurrentPlayer == kPlayer2 &&
