@@ -139,16 +139,18 @@ def check_game(program, texts):
 
     def wait_for(what, find):
         deadline = time.monotonic() + STEP_TIMEOUT
+        gone = None
         while time.monotonic() < deadline:
             pump()
             try:
                 found = find()
-            except Exception:  # the tree changes under us while windows come and go
-                found = None
+            except GLib.Error as error:  # an object of the tree went away while windows changed
+                found, gone = None, error
             if found:
                 return found
             time.sleep(0.05)
-        raise Failed("timed out waiting for " + what)
+        raise Failed("timed out waiting for " + what
+                     + ("" if gone is None else "; the tree last said: " + gone.message))
 
     def game_app():
         desktop = pyatspi.Registry.getDesktop(0)
@@ -164,7 +166,8 @@ def check_game(program, texts):
             return None
         for i in range(app.childCount):
             child = app.getChildAtIndex(i)
-            if child.getRoleName() == role and (name is None or child.name == name):
+            if (child is not None and child.getRoleName() == role
+                    and (name is None or child.name == name)):
                 return child
         return None
 
