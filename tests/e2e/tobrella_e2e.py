@@ -28,6 +28,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalogue import translated  # noqa: E402
 from reruns import LEAK_CHECKER_CRASHED, EnvironmentFault, run_with_reruns  # noqa: E402
 
 SKIPPED = 77
@@ -1024,12 +1025,12 @@ def scenario_splash_click(session):
     handed_over_by(session, splash, "the click")
 
 
-# A German-speaking player's environment, and what the game then says (translations/).
+# A German-speaking player's environment, and what the game then says, as its catalogue has it.
 GERMAN = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
-GERMAN_RED_TO_MOVE = "Nächster Zug: Spieler 1 (Rot)"
-GERMAN_YELLOW_TO_MOVE = "Nächster Zug: Spieler 2 (Gelb)"
-GERMAN_OPPONENT = "Gegner"
-GERMAN_GAME_OVER = "Spiel vorbei"
+GERMAN_RED_TO_MOVE = translated("de", "Module1", RED_TO_MOVE)
+GERMAN_YELLOW_TO_MOVE = translated("de", "Module1", YELLOW_TO_MOVE)
+GERMAN_OPPONENT = translated("de", "Module1", OPPONENT)
+GERMAN_GAME_OVER = translated("de", "Form1", GAME_OVER)
 
 
 def scenario_german(session):
