@@ -25,8 +25,11 @@ bool KeyRepeat::IsUnmarkedRepeat(const QEvent& event) {
     return repeat && !key.isAutoRepeat();
 }
 
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv), onX11_(platformName() == QLatin1String("xcb")) {}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (!keyRepeat_.IsUnmarkedRepeat(*event)) {
+    if (!onX11_ || !keyRepeat_.IsUnmarkedRepeat(*event)) {
         return QApplication::notify(receiver, event);
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);

@@ -33,16 +33,17 @@ private:
     std::optional<Stamp> lastRelease_;
 };
 
-// The program's application object: every window gets the repeats of a held key marked as
-// repeats. It marks them before any event filter sees them, so that filters that hold key
-// events back and send copies without their time, as Qt's screen reader bridge does, pass them
-// on marked.
+// The program's application object: on X11 every window gets the repeats of a held key marked
+// as repeats (Qt's other platforms make and mark repeats themselves). It marks them before any
+// event filter sees them, so that filters that hold key events back and send copies without
+// their time, as Qt's screen reader bridge does, pass them on marked.
 class Application final : public QApplication {
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    const bool onX11_;
     KeyRepeat keyRepeat_;
 };
 
