@@ -67,6 +67,9 @@ WINDOW_MANAGERS = {
 }
 
 SCREEN_SIZE = (3200, 3200)
+# mutter and GNOME Shell draw every frame in software on Xvfb, at a cost that grows with the
+# screen: a common screen's size is room enough for the start-up scenarios.
+SMALLER_SCREENS = {"mutter": (1920, 1080), "gnome-shell": (1920, 1080)}
 POLL_SECONDS = 0.08
 # Generous: the machine is shared and the sanitized build is several times slower.
 TIMEOUT_SECONDS = 20.0
@@ -197,12 +200,11 @@ class Session:
     system's half of this class: starting the desktop, listing windows, focus, screenshots,
     input, moving and resizing windows."""
 
-    screen_size = SCREEN_SIZE
-
     def __init__(self, game_path, window_manager, desktop_entry=None):
         self.game_path = game_path
         self.window_manager = window_manager
         self.desktop_entry = desktop_entry
+        self.screen_size = SMALLER_SCREENS.get(window_manager, SCREEN_SIZE)
         self.xvfb = None
         self.bus = None
         self.wm = None
@@ -261,7 +263,7 @@ class Session:
             read_end, write_end = os.pipe()
             self.xvfb = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_end), "-nolisten", "tcp",
-                 "-noreset", "-screen", "0", f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"],
+                 "-noreset", "-screen", "0", "{}x{}x24".format(*self.screen_size)],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True)
             os.close(write_end)
@@ -484,7 +486,8 @@ class Session:
                        top + height + margin <= y or y + h <= top - margin
                        for x, y, w, h in others)
 
-        right, bottom = SCREEN_SIZE[0] - width - margin, SCREEN_SIZE[1] - height - margin
+        screen_width, screen_height = self.screen_size
+        right, bottom = screen_width - width - margin, screen_height - height - margin
         corners = [(margin, margin), (right, margin), (margin, bottom), (right, bottom)]
         aside = next((corner for corner in corners if clear(corner)), None)
         if aside is None:
