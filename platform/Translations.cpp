@@ -44,10 +44,10 @@ bool IsEnglish(const QString& language) {
 // the splash shows none, so starting in any language costs what starting in English does.
 class Translations::Catalogues final : public QTranslator {
 public:
-    explicit Catalogues(const QLocale& locale) : locale_(locale) {}
+    explicit Catalogues(const QString& language) : locale_(language) {}
 
-    bool LoadGame(const QString& language) {
-        return game_.load(QLocale(language), kCatalogueName, QStringLiteral("_"), kCatalogueFolder);
+    bool LoadGame() {
+        return game_.load(locale_, kCatalogueName, QStringLiteral("_"), kCatalogueFolder);
     }
 
     QString GameFile() const { return game_.filePath(); }
@@ -67,11 +67,13 @@ public:
         return text;
     }
 
+    // Its own tables are empty, the catalogues behind it are not.
     bool isEmpty() const override { return false; }
 
 private:
     // Either may be missing: Debian's when qt6-translations-l10n is not installed (Qt's texts
-    // then stay English, but for those the game brings), the game's for most languages.
+    // then stay English, but for those the game brings), the game's own for every language
+    // that Debian's serves.
     void LoadQt() const {
         static_cast<void>(qt_.load(locale_, kQtCatalogueName, QStringLiteral("_"),
                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
@@ -91,8 +93,8 @@ Translations::Translations(const QStringList& uiLanguages) {
         if (IsEnglish(language)) {
             return;
         }
-        auto catalogues = std::make_unique<Catalogues>(QLocale(language));
-        if (catalogues->LoadGame(language)) {
+        auto catalogues = std::make_unique<Catalogues>(language);
+        if (catalogues->LoadGame()) {
             language_ = LanguageOf(catalogues->GameFile());
             catalogues_ = std::move(catalogues);
             QCoreApplication::installTranslator(catalogues_.get());
