@@ -51,7 +51,7 @@ De standaardopties van Qt, zoals -platform en -style, werken ook.</translation>
     <message>
         <source>Shows this help and exits.</source>
         <extracomment>--help&apos;s description of the option --help.</extracomment>
-        <translation>Toont deze hulp en sluit af.</translation>
+        <translation>Toont deze hulptekst en sluit af.</translation>
     </message>
     <message>
         <source>Shows the version and exits.</source>

@@ -39,9 +39,9 @@ def run(arguments, language=None, **extra_environment):
 def german(english):
     """The game's command-line text as the German catalogue translates it."""
     for message in ElementTree.parse(GERMAN_CATALOGUE).getroot().iter("message"):
-        if message.findtext("source") == english:
+        if message.findtext("source") == english and message.findtext("translation"):
             return message.findtext("translation")
-    raise KeyError(english)
+    raise KeyError(f"no German for {english!r}")
 
 
 def help_options(text, heading="Options:"):
@@ -70,7 +70,7 @@ def man_options(text):
     return options
 
 
-class CommandLine(unittest.TestCase):
+class WithQtsRuntime(unittest.TestCase):
     def setUp(self):
         # Qt's offscreen platform warns on standard error when it has no runtime directory.
         self.runtime = tempfile.TemporaryDirectory(prefix="tobrella-command-line-")
@@ -80,6 +80,8 @@ class CommandLine(unittest.TestCase):
     def tearDown(self):
         self.runtime.cleanup()
 
+
+class CommandLine(WithQtsRuntime):
     def test_help_and_version_need_no_display(self):
         for arguments in (["--help"], ["-h"], ["--version"], ["-v"], ["--version", "stray"],
                           ["-platform", "offscreen", "--help"]):
@@ -112,7 +114,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.stderr, f"tobrella: {mistake} See 'tobrella --help'.\n")
 
 
-class CommandLineInGerman(unittest.TestCase):
+class CommandLineInGerman(WithQtsRuntime):
     """As a German player's environment sets it; Qt's own headings and its unknown-option
     sentence come from Debian's qt6-translations-l10n."""
 
@@ -132,9 +134,6 @@ class CommandLineInGerman(unittest.TestCase):
 
     def test_mistakes_are_german(self):
         line = german("%1: %2 See '%1 --help'.\n")
-        runtime = tempfile.TemporaryDirectory(prefix="tobrella-command-line-")
-        self.addCleanup(runtime.cleanup)
-        os.chmod(runtime.name, 0o700)
         cases = [
             (["stray"], german("Unexpected argument '%1'.").replace("%1", "stray")),
             # Qt's mistake, told once Qt has taken its own options.
@@ -142,7 +141,7 @@ class CommandLineInGerman(unittest.TestCase):
         ]
         for arguments, mistake in cases:
             with self.subTest(arguments=arguments):
-                result = run(arguments, self.GERMAN, XDG_RUNTIME_DIR=runtime.name)
+                result = run(arguments, self.GERMAN, **self.qt)
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
                 self.assertEqual(result.stderr,
                                  line.replace("%1", "tobrella").replace("%2", mistake))
