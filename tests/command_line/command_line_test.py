@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The game's command line, run as from a plain terminal or over ssh: no display at all.
 
-Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE GERMAN_CATALOGUE
+Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE [TEST_CLASS ...]
 
 --help, --version and stray arguments must be answered before Qt opens a display, with no Qt
 warnings, in the player's language (German here, the game's texts as its catalogue has them)
@@ -18,9 +18,11 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import xml.etree.ElementTree as ElementTree
 
-GAME, RELEASE, MAN_PAGE, GERMAN_CATALOGUE = sys.argv[1:5]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalogue import translated  # noqa: E402
+
+GAME, RELEASE, MAN_PAGE = sys.argv[1:4]
 TIMEOUT_SECONDS = 60
 LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
 
@@ -37,11 +39,8 @@ def run(arguments, language=None, **extra_environment):
 
 
 def german(english):
-    """The game's command-line text as the German catalogue translates it."""
-    for message in ElementTree.parse(GERMAN_CATALOGUE).getroot().iter("message"):
-        if message.findtext("source") == english and message.findtext("translation"):
-            return message.findtext("translation")
-    raise KeyError(f"no German for {english!r}")
+    """The command line's text as the German catalogue translates it."""
+    return translated("de", "CommandLine", english)
 
 
 def help_options(text, heading="Options:"):
@@ -166,4 +165,4 @@ class ManualPage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
