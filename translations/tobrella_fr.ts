@@ -21,7 +21,7 @@
     <message>
         <source>Column %1, row %2: %3</source>
         <extracomment>Screen-reader name of one cell: %1 its column (1 at the left), %2 its row (1 at the top), %3 what it holds: &quot;red&quot;, &quot;yellow&quot; or &quot;empty&quot;.</extracomment>
-        <translation>Colonne %1, ligne %2 : %3</translation>
+        <translation>Colonne %1, ligne %2&#xa0;: %3</translation>
     </message>
     <message>
         <source>red</source>
@@ -40,6 +40,38 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Tobrella, four in a row for two players.
+Qt&apos;s standard options, such as -platform and -style, work as well.</source>
+        <extracomment>The first lines of --help, under the usage line.</extracomment>
+        <translation>Tobrella, quatre pions alignés, pour deux joueurs.
+Les options standard de Qt, comme -platform et -style, fonctionnent aussi.</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <extracomment>--help&apos;s description of the option --help.</extracomment>
+        <translation>Affiche cette aide et quitte.</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <extracomment>--help&apos;s description of the option --version.</extracomment>
+        <translation>Affiche la version et quitte.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <extracomment>A mistake on the command line: %1 is a word given that the game does not take.</extracomment>
+        <translation>Argument inattendu «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>%1: %2 See &apos;%1 --help&apos;.
+</source>
+        <extracomment>The one line on standard error after a mistake on the command line: %1 is the program&apos;s name, %2 the mistake, a sentence such as &quot;Unknown option &apos;x&apos;.&quot; from Qt&apos;s catalogue.</extracomment>
+        <translation>%1: %2 Voir «&#xa0;%1 --help&#xa0;».
+</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>New game</source>
@@ -54,7 +86,7 @@
     <message>
         <source>New game?</source>
         <extracomment>Asked after a win or a draw; Yes starts a new game, No ends the program.</extracomment>
-        <translation>Nouvelle partie ?</translation>
+        <translation>Nouvelle partie&#xa0;?</translation>
     </message>
     <message>
         <source>Game over</source>
@@ -67,17 +99,17 @@
     <message>
         <source>Next move player 1 (Red)</source>
         <extracomment>Window caption: player 1, who plays the red discs, makes the next move.</extracomment>
-        <translation>Coup suivant : joueur 1 (rouge)</translation>
+        <translation>Coup suivant&#xa0;: joueur 1 (rouge)</translation>
     </message>
     <message>
         <source>Next move player 2 (Yellow)</source>
         <extracomment>Window caption: player 2, who plays the yellow discs, makes the next move.</extracomment>
-        <translation>Coup suivant : joueur 2 (jaune)</translation>
+        <translation>Coup suivant&#xa0;: joueur 2 (jaune)</translation>
     </message>
     <message>
         <source>Do you want the computer to be player2 (yellow)?</source>
         <extracomment>Asked at the start of every game; Yes lets the computer play the yellow discs. English writes &quot;player2&quot; without a space: write player 2 the way your language does.</extracomment>
-        <translation>Voulez-vous que l’ordinateur soit le joueur 2 (jaune) ?</translation>
+        <translation>Voulez-vous que l’ordinateur soit le joueur 2 (jaune)&#xa0;?</translation>
     </message>
     <message>
         <source>Opponent</source>
@@ -87,17 +119,17 @@
     <message>
         <source>The board is full: it&apos;s a draw.</source>
         <extracomment>Message at the end of a game in which nobody made four in a row: a draw, a tied game.</extracomment>
-        <translation>La grille est pleine : match nul.</translation>
+        <translation>La grille est pleine&#xa0;: match nul.</translation>
     </message>
     <message>
         <source>Player 1 Won!!!</source>
         <extracomment>Message when player 1 (red) has four in a row.</extracomment>
-        <translation>Le joueur 1 a gagné !!!</translation>
+        <translation>Le joueur 1 a gagné&#xa0;!!!</translation>
     </message>
     <message>
         <source>Player 2 Won!!!</source>
         <extracomment>Message when player 2 (yellow) has four in a row.</extracomment>
-        <translation>Le joueur 2 a gagné !!!</translation>
+        <translation>Le joueur 2 a gagné&#xa0;!!!</translation>
     </message>
 </context>
 <context>
@@ -113,7 +145,7 @@
     <message>
         <source>For those fleeting moments of frustration or tedium!</source>
         <extracomment>The game&apos;s motto under its name on the start-up window; one short line.</extracomment>
-        <translation>Pour ces instants fugaces de frustration ou d’ennui !</translation>
+        <translation>Pour ces instants fugaces de frustration ou d’ennui&#xa0;!</translation>
     </message>
     <message>
         <source>Version %1</source>
