@@ -3,6 +3,7 @@
 
 #include "board_window/Form1.h"
 #include "platform/CommandLine.h"
+#include "platform/QtPlatformChoice.h"
 #include "platform/QtServices.h"
 #include "platform/Translations.h"
 #include "platform/Version.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = tobrella::platform::AnswerCommandLine(argc, argv)) {
         return *status;
     }
+    tobrella::platform::ChooseQtPlatform();
     QApplication app(argc, argv);
     if (const auto status =
             tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
@@ -27,7 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
     const QIcon icon = tobrella::resources::ApplicationIcon();
     QApplication::setWindowIcon(icon);
-    QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
+    QApplication::setDesktopFileName(QString::fromLatin1(tobrella::platform::kApplicationId));
     // Before any window exists, so that a right-to-left language mirrors menus and dialogs.
     const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
 

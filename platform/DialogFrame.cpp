@@ -28,7 +28,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
 }
 
 // No Qt window flag keeps a dialog out of the task bar on X11; the window states do, and Qt
-// keeps the states it finds on a window when it maps it.
+// keeps the states it finds on a window when it maps it. Under Wayland see showEvent.
 void LeaveOutOfTaskBar(QWidget& window) {
     // Other platforms answer with no connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -67,6 +67,21 @@ DialogFrame::DialogFrame(QWidget* parent)
 void DialogFrame::SetFixedClientSize(QSize size) {
     clientArea_->setFixedSize(size);
     setFixedSize(size.grownBy(QMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth)));
+}
+
+// Under Wayland the window's surface exists once it is shown, before its first picture reaches
+// the compositor.
+void DialogFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    wayland_ = WaylandShell::Connect();
+    if (wayland_) {
+        wayland_->LeaveOutOfTaskBar(*windowHandle());
+    }
+}
+
+void DialogFrame::hideEvent(QHideEvent* event) {
+    wayland_.reset();
+    QWidget::hideEvent(event);
 }
 
 void DialogFrame::paintEvent(QPaintEvent*) {
