@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -74,14 +75,18 @@ void DialogFrame::SetFixedClientSize(QSize size) {
 void DialogFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     wayland_ = WaylandShell::Connect();
-    if (wayland_) {
-        wayland_->LeaveOutOfTaskBar(*windowHandle());
+    if (!wayland_) {
+        return;
     }
-}
-
-void DialogFrame::hideEvent(QHideEvent* event) {
-    wayland_.reset();
-    QWidget::hideEvent(event);
+    wayland_->LeaveOutOfTaskBar(*windowHandle());
+    // Let go before Qt destroys the surface as the window hides, as the Plasma shell asks: the
+    // hide event comes only after that, the change of visibility before.
+    hiding_ = connect(windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible) {
+            disconnect(hiding_);
+            wayland_.reset();
+        }
+    });
 }
 
 void DialogFrame::paintEvent(QPaintEvent*) {

@@ -25,12 +25,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* clientArea_;
     // Under Wayland, what keeps the window out of the task bar where the compositor allows it.
     std::unique_ptr<WaylandShell> wayland_;
+    QMetaObject::Connection hiding_;
 };
 
 } // namespace tobrella::platform

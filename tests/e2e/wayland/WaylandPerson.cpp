@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A person at the keyboard and the mouse of a Wayland seat, for the end-to-end tests: one
 // virtual keyboard and one virtual pointer, plugged in for as long as the program runs and
-// driven by commands read from standard input, one a line:
+// driven by commands read from standard input, one a line. Where the compositor offers no
+// virtual keyboard and pointer (KWin), its fake input stands in for both; KWin offers that
+// only to a program whose desktop entry asks for it (X-KDE-Wayland-Interfaces).
 //
 //   key NAME[+NAME...]       presses the keys in order, then releases them in reverse order;
 //                            names are xkb keysym names (a, 1, Return, Tab, space, Left) or
@@ -18,6 +20,7 @@
 // model and layout), so that the keys it sends mean to every client what they mean to the
 // compositor. Keys are evdev key codes, as a physical keyboard sends them.
 
+#include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -80,10 +83,14 @@ struct Globals {
     wl_seat* seat = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
     zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+    org_kde_kwin_fake_input* fakeInput = nullptr;
 };
 
+// The first version with absolute pointer motion and keys.
+constexpr std::uint32_t kFakeInputVersion = 4;
+
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-              std::uint32_t) {
+              std::uint32_t version) {
     auto& globals = *static_cast<Globals*>(data);
     const std::string_view which(interface);
     if (which == wl_seat_interface.name && globals.seat == nullptr) {
@@ -95,6 +102,9 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     } else if (which == zwlr_virtual_pointer_manager_v1_interface.name) {
         globals.pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+    } else if (which == org_kde_kwin_fake_input_interface.name && version >= kFakeInputVersion) {
+        globals.fakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, kFakeInputVersion));
     }
 }
 
@@ -113,11 +123,17 @@ public:
         registry_.reset(wl_display_get_registry(display_.get()));
         wl_registry_add_listener(registry_.get(), &kRegistryListener, &globals_);
         Sync();
+        CompileKeymap();
+        if (globals_.fakeInput != nullptr && (!globals_.keyboards || !globals_.pointers)) {
+            org_kde_kwin_fake_input_authenticate(globals_.fakeInput, "Tobrella's tests",
+                                                 "a person's keys and clicks");
+            Sync();
+            return;
+        }
         if (!globals_.seat || !globals_.keyboards || !globals_.pointers) {
             throw std::runtime_error("the compositor offers no seat, virtual keyboard or "
                                      "virtual pointer");
         }
-        CompileKeymap();
         keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals_.keyboards,
                                                                             globals_.seat);
         UploadKeymap();
@@ -127,11 +143,22 @@ public:
     }
 
     ~Person() {
-        zwlr_virtual_pointer_v1_destroy(pointer_);
-        zwp_virtual_keyboard_v1_destroy(keyboard_);
-        zwlr_virtual_pointer_manager_v1_destroy(globals_.pointers);
-        zwp_virtual_keyboard_manager_v1_destroy(globals_.keyboards);
-        wl_seat_destroy(globals_.seat);
+        if (pointer_ != nullptr) {
+            zwlr_virtual_pointer_v1_destroy(pointer_);
+            zwp_virtual_keyboard_v1_destroy(keyboard_);
+        }
+        if (globals_.pointers != nullptr) {
+            zwlr_virtual_pointer_manager_v1_destroy(globals_.pointers);
+        }
+        if (globals_.keyboards != nullptr) {
+            zwp_virtual_keyboard_manager_v1_destroy(globals_.keyboards);
+        }
+        if (globals_.fakeInput != nullptr) {
+            org_kde_kwin_fake_input_destroy(globals_.fakeInput);
+        }
+        if (globals_.seat != nullptr) {
+            wl_seat_destroy(globals_.seat);
+        }
         registry_.reset();
         wl_display_flush(display_.get());
     }
@@ -157,9 +184,15 @@ public:
         if (x >= layoutWidth_ || y >= layoutHeight_) {
             throw std::runtime_error("the point lies outside the layout");
         }
-        zwlr_virtual_pointer_v1_motion_absolute(pointer_, Milliseconds(), x, y, layoutWidth_,
-                                                layoutHeight_);
-        zwlr_virtual_pointer_v1_frame(pointer_);
+        if (keyboard_ == nullptr) {
+            org_kde_kwin_fake_input_pointer_motion_absolute(globals_.fakeInput,
+                                                            wl_fixed_from_int(static_cast<int>(x)),
+                                                            wl_fixed_from_int(static_cast<int>(y)));
+        } else {
+            zwlr_virtual_pointer_v1_motion_absolute(pointer_, Milliseconds(), x, y, layoutWidth_,
+                                                    layoutHeight_);
+            zwlr_virtual_pointer_v1_frame(pointer_);
+        }
         Sync();
     }
 
@@ -169,8 +202,12 @@ public:
             throw std::runtime_error("no such button");
         }
         for (const std::uint32_t state : {kPressed, kReleased}) {
-            zwlr_virtual_pointer_v1_button(pointer_, Milliseconds(), code->second, state);
-            zwlr_virtual_pointer_v1_frame(pointer_);
+            if (keyboard_ == nullptr) {
+                org_kde_kwin_fake_input_button(globals_.fakeInput, code->second, state);
+            } else {
+                zwlr_virtual_pointer_v1_button(pointer_, Milliseconds(), code->second, state);
+                zwlr_virtual_pointer_v1_frame(pointer_);
+            }
             Sync();
         }
     }
@@ -227,8 +264,15 @@ private:
     }
 
     // A virtual keyboard's keys do not move the compositor's modifier state: the keyboard
-    // reports it, as a physical keyboard's driver would.
+    // reports it, as a physical keyboard's driver would. Fake input's keys go through the
+    // compositor's own keyboard, which keeps the state itself.
     void SendKey(xkb_keycode_t key, xkb_key_direction direction) {
+        if (keyboard_ == nullptr) {
+            org_kde_kwin_fake_input_keyboard_key(globals_.fakeInput, key - kEvdevOffset,
+                                                 direction == XKB_KEY_DOWN ? kPressed : kReleased);
+            Sync();
+            return;
+        }
         zwp_virtual_keyboard_v1_key(keyboard_, Milliseconds(), key - kEvdevOffset,
                                     direction == XKB_KEY_DOWN ? kPressed : kReleased);
         if (xkb_state_update_key(state_.get(), key, direction) != 0) {
