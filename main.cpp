@@ -3,6 +3,7 @@
 
 #include "board_window/Form1.h"
 #include "platform/CommandLine.h"
+#include "platform/KeyRepeat.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/QtServices.h"
 #include "platform/Translations.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
             tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
         return *status;
     }
+    // Before any window exists: on X11 it becomes the class of every window's WM_CLASS.
     QApplication::setApplicationName(tobrella::platform::kApplicationTitle);
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
     const QIcon icon = tobrella::resources::ApplicationIcon();
@@ -34,6 +36,9 @@ int main(int argc, char* argv[]) {
     const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
 
     tobrella::platform::QtPlatform platform;
+    // A held key is one press to every window: the board drops one disc for it.
+    tobrella::platform::KeyRepeat keyRepeat;
+    QApplication::instance()->installEventFilter(&keyRepeat);
     // The board window is created on first use: the splash shows it when it gives way.
     std::optional<tobrella::Form1> form1;
     // Deleted once it has closed: its picture, window and backing store are not needed again.

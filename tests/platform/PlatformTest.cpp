@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DialogFrame.h"
+#include "platform/KeyRepeat.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tobrella::platform {
 namespace {
@@ -98,6 +101,30 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->title, "Tobrella") << "without a title the application's title shows";
     EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);
+}
+
+TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar) {
+    QtAppInfo info;
+    QtMessageBoxes qtBoxes(info);
+    MessageBoxes& boxes = qtBoxes;
+    QWidget board;
+    DialogFrame splash;
+    const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&splash, nullptr}};
+    for (const auto& [active, owner] : cases) {
+        active->show();
+        QApplication::setActiveWindow(active);
+        ASSERT_EQ(QApplication::activeWindow(), active);
+        auto parentSeen = std::make_shared<QWidget*>(&splash);
+        QTimer::singleShot(0, [parentSeen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *parentSeen = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
+        EXPECT_EQ(*parentSeen, owner);
+        active->hide();
+    }
 }
 
 TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
@@ -196,6 +223,65 @@ TEST(QtPlatformChoiceTest, XWaylandOnGnomesWaylandSessionOnlyWhenNobodyNamedAPla
         };
         EXPECT_EQ(PlatformToChoose(lookUp), expected) << what;
     }
+}
+
+// Key presses as a widget receives them: true for each one marked as a repeat.
+class PressRecorder final : public QWidget {
+public:
+    std::vector<bool> repeats;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { repeats.push_back(event->isAutoRepeat()); }
+};
+
+struct KeyRepeatCase {
+    const char* what;
+    quint32 releaseCode;
+    quint64 releaseTime;
+    quint32 pressCode;
+    quint64 pressTime;
+    bool pressMarkedRepeat; // as Qt delivered it
+    bool repeat;            // as the widget must see it
+};
+
+TEST(KeyRepeatTest, APressAtTheTimeOfTheSameKeysReleaseIsARepeat) {
+    const KeyRepeatCase cases[] = {
+        {"half of a repeat pair Qt missed", 12, 1000, 12, 1000, false, true},
+        {"a repeat Qt found", 12, 1000, 12, 1000, true, true},
+        {"pressed again later", 12, 1000, 12, 1001, false, false},
+        {"another key at the same time", 12, 1000, 13, 1000, false, false},
+        {"made inside the program, with no key code", 0, 0, 0, 0, false, false},
+    };
+    for (const KeyRepeatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressRecorder widget;
+        KeyRepeat filter;
+        widget.installEventFilter(&filter);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, c.releaseCode, 0, 0, "3");
+        release.setTimestamp(c.releaseTime);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, c.pressCode, 0, 0, "3",
+                        c.pressMarkedRepeat);
+        press.setTimestamp(c.pressTime);
+        QApplication::sendEvent(&widget, &release);
+        QApplication::sendEvent(&widget, &press);
+        EXPECT_EQ(widget.repeats, std::vector<bool>{c.repeat});
+    }
+}
+
+TEST(KeyRepeatTest, OnlyThePressRightAfterTheReleaseIsComparedWithIt) {
+    PressRecorder widget;
+    KeyRepeat filter;
+    widget.installEventFilter(&filter);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, 12, 0, 0, "3");
+    release.setTimestamp(1000);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, 13, 0, 0, "4");
+    other.setTimestamp(1000);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, 12, 0, 0, "3");
+    press.setTimestamp(1000);
+    for (QKeyEvent* event : {&release, &other, &press}) {
+        QApplication::sendEvent(&widget, event);
+    }
+    EXPECT_EQ(widget.repeats, (std::vector<bool>{false, false}));
 }
 
 } // namespace
