@@ -407,6 +407,7 @@ def scenario_sharp_discs(session):
 
 # X keysyms of the keys the desktop scenario types under mutter.
 KEYSYMS = {"a": 0x61, "1": 0x31, "Escape": 0xFF1B, "shift": 0xFFE1, "alt": 0xFFE9, "F4": 0xFFC1}
+KEYSTROKE_SECONDS = 0.03
 # 16-bit samples louder than this are a sound, not silence.
 SOUND_PEAK = 1000
 SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the application
@@ -669,8 +670,12 @@ class DesktopSession(e2e.Session):
         keys = [KEYSYMS[name] for name in key.split("+")]
         for keysym in keys:
             self.remote_desktop(keysym, True)
+        # As long as a person's finger takes: a press in the same millisecond as the release of
+        # the same key before it is a key repeat to the game.
+        time.sleep(KEYSTROKE_SECONDS)
         for keysym in reversed(keys):
             self.remote_desktop(keysym, False)
+        time.sleep(KEYSTROKE_SECONDS)
 
     def launch(self, arguments=(), language=None):
         """Starts the game with its protocol trace; no platform named, as on a desktop."""
