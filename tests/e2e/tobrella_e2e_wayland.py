@@ -666,6 +666,7 @@ class DesktopSession(e2e.Session):
     def press(self, key):
         if self.person is not None:
             self.tell_person(f"key {key}")
+            time.sleep(KEYSTROKE_SECONDS)
             return
         keys = [KEYSYMS[name] for name in key.split("+")]
         for keysym in keys:
