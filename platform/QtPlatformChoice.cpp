@@ -33,7 +33,8 @@ std::optional<std::string_view> PlatformToChoose(const Environment& environment)
     // DISPLAY names the session's XWayland; without it only Wayland is there.
     if (IsSet(session) && std::string_view(session) == "wayland" && IsSet(desktops) &&
         NamesGnome(desktops) && IsSet(environment("DISPLAY"))) {
-        return "xcb";
+        // Qt tries them in turn: native Wayland still when XWayland refuses the connection.
+        return "xcb;wayland";
     }
     return std::nullopt;
 }

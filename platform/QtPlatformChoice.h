@@ -19,7 +19,8 @@ namespace tobrella::platform {
 // Reads one environment variable: nullptr when it is not set.
 using Environment = std::function<const char*(const char*)>;
 
-// The platform the game asks Qt for, or nothing for Qt's own choice. QT_QPA_PLATFORM, when
+// The platforms the game asks Qt for, in Qt's form ("xcb;wayland": the first that starts), or
+// nothing for Qt's own choice. QT_QPA_PLATFORM, when
 // set, is always left as it is.
 std::optional<std::string_view> PlatformToChoose(const Environment& environment);
 

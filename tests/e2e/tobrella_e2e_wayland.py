@@ -3,7 +3,7 @@
 """End-to-end scenarios under a Wayland compositor: the game as a native Wayland client of a
 headless sway, driven as a person would.
 
-Usage: tobrella_e2e_wayland.py [--scale S] [--compositor sway|mutter|kwin] PERSON TOBRELLA
+Usage: tobrella_e2e_wayland.py [--scale S] [--compositor sway|mutter|kwin|gnome-shell] PERSON TOBRELLA
        DESKTOP_FILE SCENARIO
 
 Each run starts its own session bus and its own sway (headless backend, software rendering,
@@ -408,6 +408,7 @@ def scenario_sharp_discs(session):
 # X keysyms of the keys the desktop scenario types under mutter.
 KEYSYMS = {"a": 0x61, "1": 0x31, "Escape": 0xFF1B, "shift": 0xFFE1, "alt": 0xFFE9, "F4": 0xFFC1}
 KEYSTROKE_SECONDS = 0.03
+SHELL_SCREEN = (1280, 800)
 # 16-bit samples louder than this are a sound, not silence.
 SOUND_PEAK = 1000
 SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the application
@@ -528,12 +529,15 @@ class SoundServer:
 
 
 class DesktopSession(e2e.Session):
-    """The game under GNOME's or KDE's own compositor, headless, inside its own session bus."""
+    """The game under GNOME's or KDE's own compositor, headless, inside its own session bus:
+    mutter, KWin, or GNOME Shell with its XWayland, as a GNOME player's Wayland session has it."""
 
-    def __init__(self, game_path, person_path, compositor):
-        super().__init__(game_path, compositor)
+    def __init__(self, game_path, person_path, compositor, desktop_entry):
+        super().__init__(game_path, compositor,
+                         desktop_entry if compositor == "gnome-shell" else None)
         self.person_path = person_path
         self.compositor = None
+        self.shell = None
         self.sound = None
         self.person = None
         self.remote_desktop = None
@@ -543,7 +547,7 @@ class DesktopSession(e2e.Session):
                 "QT_QPA_PLATFORM", "QT_ENABLE_HIGHDPI_SCALING"]:
             self.env.pop(variable, None)
         self.env.update(GSETTINGS_BACKEND="memory", XDG_SESSION_TYPE="wayland",
-                        XDG_CURRENT_DESKTOP="GNOME" if compositor == "mutter" else "KDE")
+                        XDG_CURRENT_DESKTOP="KDE" if compositor == "kwin" else "GNOME")
 
     private_dir = SwaySession.private_dir
 
@@ -552,10 +556,8 @@ class DesktopSession(e2e.Session):
             self.check_prerequisites()
             self.start_session_bus()
             self.sound = SoundServer(self)
-            if self.window_manager == "mutter":
-                self.start_mutter()
-            else:
-                self.start_kwin()
+            {"mutter": self.start_mutter, "kwin": self.start_kwin,
+             "gnome-shell": self.start_gnome_shell}[self.window_manager]()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -566,6 +568,8 @@ class DesktopSession(e2e.Session):
             self.person.stdin.close()
         for process in (self.game, self.person, self.compositor):
             e2e.stop(process)
+        if self.shell is not None:
+            self.shell.stop()
         if self.sound is not None:
             self.sound.stop()
         e2e.stop(self.bus)
@@ -577,7 +581,8 @@ class DesktopSession(e2e.Session):
         return False
 
     def check_prerequisites(self):
-        tools = {"mutter": ("mutter", "gdbus"), "kwin": ("kwin_wayland", "gdbus")}
+        tools = {"mutter": ("mutter", "gdbus"), "kwin": ("kwin_wayland", "gdbus"),
+                 "gnome-shell": ("gnome-shell", "dbus-send")}
         missing = [tool for tool in tools[self.window_manager] + ("pulseaudio", "parecord")
                    if shutil.which(tool) is None]
         if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
@@ -585,7 +590,7 @@ class DesktopSession(e2e.Session):
         if self.window_manager == "kwin" and not (
                 self.person_path and os.access(self.person_path, os.X_OK)):
             missing.append("tobrella-wayland-person (built with the Wayland development files)")
-        if self.window_manager == "mutter":
+        if self.window_manager != "kwin":
             try:
                 import gi  # noqa: F401 (Debian's python3-gi, for mutter's remote desktop)
             except ImportError:
@@ -613,6 +618,26 @@ class DesktopSession(e2e.Session):
         self.start_compositor(["mutter", "--headless", "--wayland", "--no-x11",
                                "--wayland-display=tobrella-e2e", "--virtual-monitor",
                                "1024x768"], "tobrella-e2e")
+        self.start_remote_desktop()
+
+    def start_gnome_shell(self):
+        import gnome_shell
+
+        self.shell = gnome_shell.GnomeShell(
+            self.env, ["--headless", "--wayland", "--wayland-display=tobrella-e2e",
+                       "--virtual-monitor", f"{SHELL_SCREEN[0]}x{SHELL_SCREEN[1]}"], log)
+        try:
+            self.shell.start()
+        except gnome_shell.ShellError as error:
+            raise Failure(str(error))
+        # The shell's XWayland, as the shell tells the programs it starts.
+        for variable in ("DISPLAY", "XAUTHORITY"):
+            self.env[variable] = self.shell.eval(f"imports.gi.GLib.getenv('{variable}')") or ""
+        self.env["WAYLAND_DISPLAY"] = "tobrella-e2e"
+        log(f"GNOME Shell on tobrella-e2e, its XWayland on {self.env['DISPLAY']}")
+        self.start_remote_desktop()
+
+    def start_remote_desktop(self):
         from gi.repository import Gio, GLib
         connection = Gio.DBusConnection.new_for_address_sync(
             self.env["DBUS_SESSION_BUS_ADDRESS"],
@@ -695,6 +720,13 @@ class DesktopSession(e2e.Session):
 
     def focused_window(self, title):
         """Waits for the window with this title to be shown with the keyboard focus."""
+        if self.shell is not None:
+            focus = ("(w => w && w.get_pid() === PID ? w.get_title() : null)"
+                     "(global.display.focus_window)").replace("PID", str(self.game.pid))
+            wait_until(lambda: self.expect_running() or self.shell.eval(focus) == title,
+                       f'"{title}" shown with the keyboard focus')
+            log(f'"{title}" shown with the keyboard focus')
+            return title
 
         def shown():
             self.expect_running()
@@ -789,13 +821,59 @@ def scenario_desktop(session):
         raise Failure("the splash handed over instead of closing")
 
 
+def scenario_gnome_session(session):
+    """What a GNOME player sees in GNOME's Wayland session, with no platform named: the game on
+    XWayland, which GNOME Shell ties to the desktop entry; the splash centred, with the keyboard
+    focus and in none of Alt+Tab, the overview and the dash; the question and the board in all
+    three; mutter's bell for a full column, heard; Alt+F4 ends the game with status 0."""
+    entry = os.path.basename(session.desktop_entry)
+    session.launch()
+
+    def expect_view(title, listed):
+        view = next(v for v in session.shell.windows(session.game.pid) if v["title"] == title)
+        log(f'GNOME Shell\'s view of "{title}": {view}')
+        if not view["description"].startswith("0x"):
+            raise Failure(f'"{title}" is no X11 window: the game did not go through XWayland')
+        places = {place: view[place] for place in ("alt_tab", "overview", "dash")}
+        if places != dict.fromkeys(places, listed):
+            raise Failure(f'"{title}" is {"not " if listed else ""}listed: {places}')
+        if view["app"] != entry:
+            raise Failure(f'GNOME Shell ties "{title}" to {view["app"]}, not to {entry}')
+        return view
+
+    session.focused_window(SPLASH_TITLE)
+    x, y, width, height = expect_view(SPLASH_TITLE, listed=False)["frame"]
+    centre = (x + width // 2, y + height // 2)
+    if any(abs(c - s // 2) > 2 for c, s in zip(centre, SHELL_SCREEN)):
+        raise Failure(f"the splash is not centred: its centre is at {centre}")
+    session.press("a")
+    session.focused_window(e2e.OPPONENT)
+    expect_view(e2e.OPPONENT, listed=True)
+    session.press("Escape")
+    session.focused_window(e2e.RED_TO_MOVE)
+    expect_view(e2e.RED_TO_MOVE, listed=True)
+    for drop in range(e2e.ROWS):
+        session.press("1")
+        session.focused_window(e2e.YELLOW_TO_MOVE if drop % 2 == 0 else e2e.RED_TO_MOVE)
+    before = session.sound.mark()
+    if session.sound.peak() >= SOUND_PEAK:
+        raise Failure("a sound played before the column was full")
+    session.press("1")  # the column is full: the X bell, which mutter rings
+    peak = wait_until(lambda: session.sound.sound_since(before),
+                      "mutter's bell on the desktop's sound server")
+    log(f"the full column: a sound of peak {peak} recorded from the null sink")
+    session.press("alt+F4")
+    session.expect_exit_status_0()
+
+
 SCENARIOS = {**e2e.SCENARIOS, **e2e.scenarios_in(globals())}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scale", type=float, default=1.0)
-    parser.add_argument("--compositor", choices=("sway", "mutter", "kwin"), default="sway")
+    parser.add_argument("--compositor", choices=("sway", "mutter", "kwin", "gnome-shell"),
+                        default="sway")
     parser.add_argument("person", help="tobrella-wayland-person, or '' when it was not built")
     parser.add_argument("game")
     parser.add_argument("desktop_file")
@@ -803,7 +881,8 @@ def main():
     args = parser.parse_args()
     scale = int(args.scale) if args.scale.is_integer() else args.scale
     if args.compositor != "sway":
-        return e2e.run(SCENARIOS, lambda: DesktopSession(args.game, args.person, args.compositor),
+        return e2e.run(SCENARIOS, lambda: DesktopSession(args.game, args.person, args.compositor,
+                                                         args.desktop_file),
                        args.scenario)
     return e2e.run(SCENARIOS,
                    lambda: SwaySession(args.game, args.person, scale, args.desktop_file),

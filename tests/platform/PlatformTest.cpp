@@ -203,9 +203,11 @@ TEST(QtPlatformChoiceTest, XWaylandOnGnomesWaylandSessionOnlyWhenNobodyNamedAPla
         std::map<std::string, std::string> environment;
         std::optional<std::string_view> expected;
     } cases[] = {
-        {"GNOME on Wayland", kGnomeWayland, "xcb"},
-        {"Ubuntu's GNOME", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "ubuntu:GNOME"), "xcb"},
-        {"GNOME Classic", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"), "xcb"},
+        {"GNOME on Wayland", kGnomeWayland, "xcb;wayland"},
+        {"Ubuntu's GNOME", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "ubuntu:GNOME"),
+         "xcb;wayland"},
+        {"GNOME Classic", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"),
+         "xcb;wayland"},
         {"a platform named", With(kGnomeWayland, "QT_QPA_PLATFORM", "wayland"), std::nullopt},
         {"no XWayland", Without(kGnomeWayland, "DISPLAY"), std::nullopt},
         {"an empty DISPLAY", With(kGnomeWayland, "DISPLAY", ""), std::nullopt},
