@@ -76,25 +76,20 @@ def write_invisible_cursor_theme(icons_dir):
 TOOLS = ("sway", "swaymsg", "grim", "dbus-daemon")
 
 
-class SwaySession(e2e.Session):
-    """The game under its own headless sway, inside its own session bus."""
+class CompositorSession(e2e.Session):
+    """The game under a Wayland compositor of the session's own, inside its own session bus.
+    Subclasses start the compositor (start_desktop) and name what to end (processes)."""
 
-    def __init__(self, game_path, person_path, scale, desktop_file):
-        super().__init__(game_path, "sway")
-        self.person_path = person_path
-        self.scale = scale
-        self.desktop_file = desktop_file
-        self.screen_size = SCREEN_AT_SCALE_1 if scale == 1 else SCREEN_SCALED
-        self.sway = None
+    def __init__(self, game_path, compositor, desktop_entry=None):
+        super().__init__(game_path, compositor, desktop_entry)
         self.person = None
-        self.sway_log = os.path.join(self.runtime_dir.name, "sway.log")
+        self.compositor_log = os.path.join(self.runtime_dir.name, f"{compositor}.log")
 
     def __enter__(self):
         try:
             self.check_prerequisites()
             self.start_session_bus()
-            self.start_sway()
-            self.start_person()
+            self.start_desktop()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -103,14 +98,47 @@ class SwaySession(e2e.Session):
     def __exit__(self, exc_type, *_exc):
         if self.person is not None and self.person.poll() is None:
             self.person.stdin.close()
-        for process in (self.game, self.person, self.sway, self.bus):
+        for process in self.processes():
             e2e.stop(process)
-        if exc_type is not None and os.path.exists(self.sway_log):
-            with open(self.sway_log, errors="replace") as sway_log:
-                tail = sway_log.read().splitlines()[-15:]
-            log("sway's log ends:\n    " + "\n    ".join(tail))
+        if exc_type is not None and os.path.exists(self.compositor_log):
+            with open(self.compositor_log, errors="replace") as compositor_log:
+                tail = compositor_log.read().splitlines()[-15:]
+            log(f"{self.window_manager}'s log ends:\n    " + "\n    ".join(tail))
         self.runtime_dir.cleanup()
         return False
+
+    def private_dir(self, name, owner=None):
+        path = os.path.join(self.runtime_dir.name, name)
+        os.mkdir(path, 0o700)
+        if owner is not None:
+            os.chown(path, owner.pw_uid, owner.pw_gid)
+        return path
+
+    def tell_person(self, command):
+        self.person.stdin.write(command + "\n")
+        self.person.stdin.flush()
+        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TOOL_TIMEOUT_SECONDS)
+        if answer != "ok":
+            raise Failure(f"the person could not {command}: {answer!r}")
+
+
+class SwaySession(CompositorSession):
+    """The game under its own headless sway."""
+
+    def __init__(self, game_path, person_path, scale, desktop_file):
+        super().__init__(game_path, "sway")
+        self.person_path = person_path
+        self.scale = scale
+        self.desktop_file = desktop_file
+        self.screen_size = SCREEN_AT_SCALE_1 if scale == 1 else SCREEN_SCALED
+        self.sway = None
+
+    def start_desktop(self):
+        self.start_sway()
+        self.start_person()
+
+    def processes(self):
+        return (self.game, self.person, self.sway, self.bus)
 
     def check_prerequisites(self):
         missing = [tool for tool in TOOLS if shutil.which(tool) is None]
@@ -120,13 +148,6 @@ class SwaySession(e2e.Session):
             missing.append("tobrella-wayland-person (built with the Wayland development files)")
         if missing:
             raise Skip("missing: " + ", ".join(missing))
-
-    def private_dir(self, name, owner=None):
-        path = os.path.join(self.runtime_dir.name, name)
-        os.mkdir(path, 0o700)
-        if owner is not None:
-            os.chown(path, owner.pw_uid, owner.pw_gid)
-        return path
 
     def start_sway(self):
         as_root = os.geteuid() == 0
@@ -157,7 +178,7 @@ class SwaySession(e2e.Session):
                     "XDG_RUNTIME_DIR": sway_dir, "WLR_BACKENDS": "headless",
                     "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
                     "XCURSOR_PATH": icons}
-        with open(self.sway_log, "w") as sway_log:
+        with open(self.compositor_log, "w") as sway_log:
             self.sway = subprocess.Popen(command, env=sway_env, stdout=sway_log,
                                          stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -270,13 +291,6 @@ class SwaySession(e2e.Session):
         image = e2e.Image.from_ppm(data)
         image.scale = image.width / width
         return image
-
-    def tell_person(self, command):
-        self.person.stdin.write(command + "\n")
-        self.person.stdin.flush()
-        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TOOL_TIMEOUT_SECONDS)
-        if answer != "ok":
-            raise Failure(f"the person could not {command}: {answer!r}")
 
     def click(self, x, y, button=1):
         self.tell_person(f"click {int(x)} {int(y)} {button}")
@@ -480,7 +494,12 @@ class SoundServer:
     start to end: what the desktop and the game play there."""
 
     def __init__(self, session):
+        self.session = session
         self.env = session.env
+        self.socket = self.recording = self.server = self.recorder = None
+
+    def start(self):
+        session = self.session
         directory = session.private_dir("pulse")
         self.socket = os.path.join(directory, "native")
         self.recording = os.path.join(directory, "recorded.raw")
@@ -523,12 +542,8 @@ class SoundServer:
                 return properties
         return None
 
-    def stop(self):
-        for process in (self.recorder, self.server):
-            e2e.stop(process)
 
-
-class DesktopSession(e2e.Session):
+class DesktopSession(CompositorSession):
     """The game under GNOME's or KDE's own compositor, headless, inside its own session bus:
     mutter, KWin, or GNOME Shell with its XWayland, as a GNOME player's Wayland session has it."""
 
@@ -539,46 +554,24 @@ class DesktopSession(e2e.Session):
         self.compositor = None
         self.shell = None
         self.sound = None
-        self.person = None
         self.remote_desktop = None
         self.trace = None
-        self.compositor_log = os.path.join(self.runtime_dir.name, f"{compositor}.log")
         for variable in [name for name in self.env if name.startswith("XKB_")] + [
                 "QT_QPA_PLATFORM", "QT_ENABLE_HIGHDPI_SCALING"]:
             self.env.pop(variable, None)
         self.env.update(GSETTINGS_BACKEND="memory", XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP="KDE" if compositor == "kwin" else "GNOME")
 
-    private_dir = SwaySession.private_dir
+    def start_desktop(self):
+        self.sound = SoundServer(self)
+        self.sound.start()
+        {"mutter": self.start_mutter, "kwin": self.start_kwin,
+         "gnome-shell": self.start_gnome_shell}[self.window_manager]()
 
-    def __enter__(self):
-        try:
-            self.check_prerequisites()
-            self.start_session_bus()
-            self.sound = SoundServer(self)
-            {"mutter": self.start_mutter, "kwin": self.start_kwin,
-             "gnome-shell": self.start_gnome_shell}[self.window_manager]()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
-
-    def __exit__(self, exc_type, *_exc):
-        if self.person is not None and self.person.poll() is None:
-            self.person.stdin.close()
-        for process in (self.game, self.person, self.compositor):
-            e2e.stop(process)
-        if self.shell is not None:
-            self.shell.stop()
-        if self.sound is not None:
-            self.sound.stop()
-        e2e.stop(self.bus)
-        if exc_type is not None and os.path.exists(self.compositor_log):
-            with open(self.compositor_log, errors="replace") as compositor_log:
-                tail = compositor_log.read().splitlines()[-15:]
-            log(f"{self.window_manager}'s log ends:\n    " + "\n    ".join(tail))
-        self.runtime_dir.cleanup()
-        return False
+    def processes(self):
+        shell = (self.shell.process, self.shell.system_bus) if self.shell else ()
+        sound = (self.sound.recorder, self.sound.server) if self.sound else ()
+        return (self.game, self.person, self.compositor, *shell, *sound, self.bus)
 
     def check_prerequisites(self):
         tools = {"mutter": ("mutter", "gdbus"), "kwin": ("kwin_wayland", "gdbus"),
@@ -685,8 +678,6 @@ class DesktopSession(e2e.Session):
         answer = e2e.read_line(self.person.stdout.fileno(), e2e.TIMEOUT_SECONDS)
         if answer != "ready":
             raise Failure(f"KWin's fake input did not come up: {answer!r}")
-
-    tell_person = SwaySession.tell_person
 
     def press(self, key):
         if self.person is not None:
