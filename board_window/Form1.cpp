@@ -4,6 +4,7 @@
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
 #include "platform/Translations.h"
+#include "platform/Twips.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -54,8 +55,10 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position) {
                 // Clicks arrive at the left edge of a pixel, in twips.
                 HandleMouseDown(button, modifiers,
-                                std::floor(position.x()) * services_.screen.TwipsPerPixelX(),
-                                std::floor(position.y()) * services_.screen.TwipsPerPixelY());
+                                platform::PixelsToTwips(std::floor(position.x()),
+                                                        services_.screen.TwipsPerPixelX()),
+                                platform::PixelsToTwips(std::floor(position.y()),
+                                                        services_.screen.TwipsPerPixelY()));
             });
     board_->SetKeyHandler([this](int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
         return HandleKeyDown(key, modifiers, autoRepeat);
@@ -64,8 +67,9 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
     board_->SetMarksSource([this] { return Marks(); });
     board_->setFocus();
 
-    const QSize client(std::lround(kInitialClientWidthTwips / services_.screen.TwipsPerPixelX()),
-                       std::lround(kInitialClientHeightTwips / services_.screen.TwipsPerPixelY()));
+    const QSize client(
+        platform::TwipsToWholePixels(kInitialClientWidthTwips, services_.screen.TwipsPerPixelX()),
+        platform::TwipsToWholePixels(kInitialClientHeightTwips, services_.screen.TwipsPerPixelY()));
     board_->resize(client);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
 }
@@ -196,8 +200,7 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
 }
 
 void Form1::PlayLastColumn() {
-    const bool onBoard = module1_.LastColumn >= 0 && module1_.LastColumn < kColumns;
-    if (module1_.GameState == GameStatus::InPlay && onBoard) {
+    if (module1_.GameState == GameStatus::InPlay) {
         module1_.DropDisc(module1_.LastColumn, module1_.CurrentPlayer);
     }
     if (module1_.GameState == GameStatus::InPlay && module1_.CurrentPlayer == kPlayer2 &&
