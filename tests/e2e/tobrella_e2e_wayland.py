@@ -771,9 +771,11 @@ def scenario_desktop(session):
             raise Failure(f"the splash is in KWin's task bar or switcher: {splash}")
     session.press("a")
     session.focused_window(e2e.OPPONENT)
-    if time.monotonic() - splash_seen >= e2e.SPLASH_TIMER_SECONDS:
-        raise e2e.Inconclusive("the question came two seconds after the splash: the timer may "
-                               "have handed over, and the key done nothing")
+    asked = time.monotonic() - splash_seen
+    if asked >= e2e.SPLASH_TIMER_SECONDS:
+        # SplashTest checks the key against the timer, trigger by trigger.
+        log(f"the question came {asked:.2f} s after the splash: the key or the timer handed "
+            "over, this run cannot tell which")
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
     for drop in range(e2e.ROWS):
@@ -806,10 +808,24 @@ def scenario_desktop(session):
 
     session.launch()
     session.focused_window(SPLASH_TITLE)
+    splash_seen = time.monotonic()
     session.press("alt+F4")
-    session.expect_exit_status_0()
-    if session.trace.update().shown(e2e.OPPONENT):
-        raise Failure("the splash handed over instead of closing")
+
+    def ended_or_asked():
+        session.trace.update()
+        if session.trace.shown(e2e.OPPONENT):
+            return "asked"
+        return session.game.poll() is not None and "ended"
+
+    if wait_until(ended_or_asked, "the game to end") == "ended":
+        session.expect_exit_status_0()
+        return
+    asked = time.monotonic() - splash_seen
+    if asked < e2e.SPLASH_TIMER_SECONDS:
+        raise Failure(f"the question came {asked:.2f} s after the splash: it handed over "
+                      "instead of ending the program")
+    log(f"the question came {asked:.2f} s after the splash: the timer handed over before "
+        "Alt+F4 reached it, this run cannot tell more")
 
 
 def scenario_gnome_session(session):
