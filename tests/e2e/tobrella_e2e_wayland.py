@@ -46,12 +46,15 @@ SCREEN_SCALED = (1024, 768)
 # antialiasing on either side; a disc drawn at a lower density and scaled up spans twice as many.
 SHARP_EDGE_PIXELS = 3
 
-# Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it.
+# Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it. Keys
+# repeat as a person may have chosen, as in the X11 scenarios.
 CONFIG = """\
 xwayland disable
 output HEADLESS-1 mode {width}x{height} position 0 0 scale {scale}
 seat * xcursor_theme {cursor_theme} 24
 bindsym Mod1+F4 kill
+input type:keyboard repeat_delay 250
+input type:keyboard repeat_rate 33
 """
 
 # Without hardware cursor planes sway draws the pointer into the very frames grim copies, where
@@ -298,6 +301,11 @@ class SwaySession(CompositorSession):
     def press(self, key):
         """Types a key into whichever window sway has given the focus."""
         self.tell_person(f"key {key}")
+
+    def hold(self, key, seconds):
+        """Holds a key down for a while; sway repeats it as its configuration says (the first
+        repeat after 250 ms, then 33 a second), and the game's Wayland plugin repeats it."""
+        self.tell_person(f"hold {key} {round(seconds * 1000)}")
 
     def focused(self):
         return next((window for window, node in self.views().items() if node["focused"]), None)

@@ -8,6 +8,7 @@
 //   key NAME[+NAME...]       presses the keys in order, then releases them in reverse order;
 //                            names are xkb keysym names (a, 1, Return, Tab, space, Left) or
 //                            shift, ctrl, alt
+//   hold NAME MILLISECONDS   presses the key, keeps it down that long, then releases it
 //   move X Y                 moves the pointer to (X, Y) in the compositor's layout
 //   click X Y [BUTTON]       moves there and clicks: 1 left (the default), 2 middle, 3 right
 //
@@ -30,6 +31,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -165,6 +168,13 @@ public:
 
     Person(const Person&) = delete;
     Person& operator=(const Person&) = delete;
+
+    void Hold(const std::string& name, unsigned milliseconds) {
+        const xkb_keycode_t key = KeyFor(name);
+        SendKey(key, XKB_KEY_DOWN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        SendKey(key, XKB_KEY_UP);
+    }
 
     void Keys(const std::string& chord) {
         std::vector<xkb_keycode_t> keys;
@@ -309,8 +319,17 @@ void Run(Person& person, const std::string& line) {
         person.Keys(chord);
         return;
     }
+    if (command == "hold") {
+        std::string key;
+        unsigned milliseconds = 0;
+        if (!(words >> key >> milliseconds)) {
+            throw std::runtime_error("hold: which key, how long?");
+        }
+        person.Hold(key, milliseconds);
+        return;
+    }
     if (command != "move" && command != "click") {
-        throw std::runtime_error("no command " + command + ": key, move or click");
+        throw std::runtime_error("no command " + command + ": key, hold, move or click");
     }
     std::uint32_t x = 0;
     std::uint32_t y = 0;
