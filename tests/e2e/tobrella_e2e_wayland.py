@@ -795,8 +795,13 @@ def scenario_desktop(session):
     session.press("1")  # the column is full
     if session.window_manager == "mutter":
         # mutter's own bell, which plays the sound theme's bell where the settings say so.
-        peak = wait_until(lambda: session.sound.sound_since(before),
-                          "mutter's bell on the desktop's sound server")
+        try:
+            peak = wait_until(lambda: session.sound.sound_since(before),
+                              "mutter's bell on the desktop's sound server")
+        except Failure as silence:
+            # Whether the game rang and mutter stayed silent, or the game never rang.
+            sent = session.trace.update().bells - bells
+            raise Failure(f"{silence}; the game sent {sent} bell requests")
         sent = session.trace.update().bells - bells
         log(f"the full column: {sent} gtk_shell1.system_bell request sent, a sound of peak "
             f"{peak} recorded from the null sink")
