@@ -4,6 +4,7 @@
 #include "board_window/Form1.h"
 #include "platform/CommandLine.h"
 #include "platform/KeyRepeat.h"
+#include "platform/QtPlatformChoice.h"
 #include "platform/QtServices.h"
 #include "platform/Translations.h"
 #include "platform/Version.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = tobrella::platform::AnswerCommandLine(argc, argv)) {
         return *status;
     }
+    tobrella::platform::ChooseQtPlatform();
     // A held key is one press to every window: the board drops one disc for it.
     tobrella::platform::Application app(argc, argv);
     // Before any window exists, so that a right-to-left language mirrors menus and dialogs, and
@@ -32,7 +34,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
     const QIcon icon = tobrella::resources::ApplicationIcon();
     QApplication::setWindowIcon(icon);
-    QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
+    QApplication::setDesktopFileName(QString::fromLatin1(tobrella::platform::kApplicationId));
 
     tobrella::platform::QtPlatform platform;
     // The board window is created on first use: the splash shows it when it gives way.

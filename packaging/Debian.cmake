@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-liberation2")
 # Packages the game works better with, one a line; joined into the comma-separated field.
 set(tobrella_recommends
     qt6-wayland # Qt's Wayland plugin: native in Wayland sessions
+    libcanberra-pulse # the sound theme's bell where the compositor rings none
+    sound-theme-freedesktop # that bell
     qt6-translations-l10n # Qt's own texts, the dialogs' buttons among them
     fonts-dejavu-core # Hebrew
     fonts-noto-cjk) # Japanese, Korean and Chinese

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -34,7 +35,7 @@ xcb_connection_t* X11Connection() {
 }
 
 // No Qt window flag keeps a window out of the task bar on X11; the window states do, and Qt
-// keeps the states it finds on a window when it maps it.
+// keeps the states it finds on a window when it maps it. Under Wayland see showEvent.
 void LeaveOutOfTaskBar(QWidget& window) {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
@@ -83,6 +84,25 @@ void DialogFrame::setVisible(bool visible) {
 void DialogFrame::SetFixedClientSize(QSize size) {
     clientArea_->setFixedSize(size);
     setFixedSize(size.grownBy(QMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth)));
+}
+
+// Under Wayland the window's surface exists once it is shown, before its first picture reaches
+// the compositor.
+void DialogFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    wayland_ = WaylandShell::Connect();
+    if (!wayland_) {
+        return;
+    }
+    wayland_->LeaveOutOfTaskBar(*windowHandle());
+    // Let go before Qt destroys the surface as the window hides, as the Plasma shell asks: the
+    // hide event comes only after that, the change of visibility before.
+    hiding_ = connect(windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible) {
+            disconnect(hiding_);
+            wayland_.reset();
+        }
+    });
 }
 
 void DialogFrame::paintEvent(QPaintEvent*) {

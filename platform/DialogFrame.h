@@ -5,7 +5,11 @@
 // window that asks for a border alone (some add a title bar all the same), so the window asks
 // for no decoration at all and draws its border itself.
 
+#include "platform/WaylandShell.h"
+
 #include <QWidget>
+
+#include <memory>
 
 namespace tobrella::platform {
 
@@ -22,9 +26,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* clientArea_;
+    // Under Wayland, what keeps the window out of the task bar where the compositor allows it.
+    std::unique_ptr<WaylandShell> wayland_;
+    QMetaObject::Connection hiding_;
 };
 
 } // namespace tobrella::platform

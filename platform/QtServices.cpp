@@ -52,7 +52,15 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
 }
 
 void QtSpeaker::Beep() {
-    QApplication::beep();
+    if (!waylandAsked_) {
+        waylandAsked_ = true;
+        wayland_ = WaylandShell::Connect();
+    }
+    if (!wayland_) {
+        QApplication::beep(); // X11: the window manager's bell, as the desktop sets it up
+    } else if (!wayland_->RingBell()) {
+        soundTheme_.PlayBell();
+    }
 }
 
 float QtScreen::TwipsPerPixelX() const {

@@ -5,6 +5,10 @@
 
 #include "platform/SequenceRandom.h"
 #include "platform/Services.h"
+#include "platform/SoundTheme.h"
+#include "platform/WaylandShell.h"
+
+#include <memory>
 
 namespace tobrella::platform {
 
@@ -17,9 +21,17 @@ private:
     const AppInfo& appInfo_;
 };
 
+// The desktop's bell. Qt 6.4's Wayland plugin has none (QApplication::beep() does nothing
+// there), so under Wayland the compositor's bell rings where it offers one, and the sound
+// theme's bell plays where it does not.
 class QtSpeaker final : public Speaker {
 public:
     void Beep() override;
+
+private:
+    bool waylandAsked_ = false;
+    std::unique_ptr<WaylandShell> wayland_; // found at the first beep
+    SoundTheme soundTheme_;
 };
 
 class QtScreen final : public Screen {

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext
+  qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
   openbox xfwm4 metacity
@@ -19,6 +19,8 @@ packages=(
   scdoc man-db groff-base
   clang-format
   sway grim qt6-wayland libwayland-dev libxkbcommon-dev
+  mutter xwayland kwin-wayland kwin-style-breeze gnome-shell plasma-wayland-protocols
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -769,7 +769,9 @@ def desktop_environment(runtime_dir):
                      "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                      "QT_STYLE_OVERRIDE"):
         env.pop(variable, None)
-    env.update(QT_QPA_PLATFORM="xcb", QT_ENABLE_HIGHDPI_SCALING="0", XDG_RUNTIME_DIR=runtime_dir)
+    # A sound server only where the session starts one: the game's sounds never start one.
+    env.update(QT_QPA_PLATFORM="xcb", QT_ENABLE_HIGHDPI_SCALING="0", XDG_RUNTIME_DIR=runtime_dir,
+               PULSE_SERVER=f"unix:{os.path.join(runtime_dir, 'pulse', 'native')}")
     for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
                              ("XDG_DATA_HOME", "data")):
         env[variable] = os.path.join(runtime_dir, folder)

@@ -3,7 +3,8 @@
 """End-to-end scenarios under a Wayland compositor: the game as a native Wayland client of a
 headless sway, driven as a person would.
 
-Usage: tobrella_e2e_wayland.py [--scale S] PERSON TOBRELLA DESKTOP_FILE SCENARIO
+Usage: tobrella_e2e_wayland.py [--scale S] [--compositor sway|mutter|kwin|gnome-shell] PERSON TOBRELLA
+       DESKTOP_FILE SCENARIO
 
 Each run starts its own session bus and its own sway (headless backend, software rendering,
 a private runtime directory and a configuration of its own: one output at scale S, no bar, no
@@ -26,6 +27,7 @@ import glob
 import json
 import os
 import pwd
+import re
 import shutil
 import struct
 import subprocess
@@ -44,12 +46,15 @@ SCREEN_SCALED = (1024, 768)
 # antialiasing on either side; a disc drawn at a lower density and scaled up spans twice as many.
 SHARP_EDGE_PIXELS = 3
 
-# Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it.
+# Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it. Keys
+# repeat as a person may have chosen, as in the X11 scenarios.
 CONFIG = """\
 xwayland disable
 output HEADLESS-1 mode {width}x{height} position 0 0 scale {scale}
 seat * xcursor_theme {cursor_theme} 24
 bindsym Mod1+F4 kill
+input type:keyboard repeat_delay 250
+input type:keyboard repeat_rate 33
 """
 
 # Without hardware cursor planes sway draws the pointer into the very frames grim copies, where
@@ -74,25 +79,20 @@ def write_invisible_cursor_theme(icons_dir):
 TOOLS = ("sway", "swaymsg", "grim", "dbus-daemon")
 
 
-class SwaySession(e2e.Session):
-    """The game under its own headless sway, inside its own session bus."""
+class CompositorSession(e2e.Session):
+    """The game under a Wayland compositor of the session's own, inside its own session bus.
+    Subclasses start the compositor (start_desktop) and name what to end (processes)."""
 
-    def __init__(self, game_path, person_path, scale, desktop_file):
-        super().__init__(game_path, "sway")
-        self.person_path = person_path
-        self.scale = scale
-        self.desktop_file = desktop_file
-        self.screen_size = SCREEN_AT_SCALE_1 if scale == 1 else SCREEN_SCALED
-        self.sway = None
+    def __init__(self, game_path, compositor, desktop_entry=None):
+        super().__init__(game_path, compositor, desktop_entry)
         self.person = None
-        self.sway_log = os.path.join(self.runtime_dir.name, "sway.log")
+        self.compositor_log = os.path.join(self.runtime_dir.name, f"{compositor}.log")
 
     def __enter__(self):
         try:
             self.check_prerequisites()
             self.start_session_bus()
-            self.start_sway()
-            self.start_person()
+            self.start_desktop()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -101,14 +101,47 @@ class SwaySession(e2e.Session):
     def __exit__(self, exc_type, *_exc):
         if self.person is not None and self.person.poll() is None:
             self.person.stdin.close()
-        for process in (self.game, self.person, self.sway, self.bus):
+        for process in self.processes():
             e2e.stop(process)
-        if exc_type is not None and os.path.exists(self.sway_log):
-            with open(self.sway_log, errors="replace") as sway_log:
-                tail = sway_log.read().splitlines()[-15:]
-            log("sway's log ends:\n    " + "\n    ".join(tail))
+        if exc_type is not None and os.path.exists(self.compositor_log):
+            with open(self.compositor_log, errors="replace") as compositor_log:
+                tail = compositor_log.read().splitlines()[-15:]
+            log(f"{self.window_manager}'s log ends:\n    " + "\n    ".join(tail))
         self.runtime_dir.cleanup()
         return False
+
+    def private_dir(self, name, owner=None):
+        path = os.path.join(self.runtime_dir.name, name)
+        os.mkdir(path, 0o700)
+        if owner is not None:
+            os.chown(path, owner.pw_uid, owner.pw_gid)
+        return path
+
+    def tell_person(self, command):
+        self.person.stdin.write(command + "\n")
+        self.person.stdin.flush()
+        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TOOL_TIMEOUT_SECONDS)
+        if answer != "ok":
+            raise Failure(f"the person could not {command}: {answer!r}")
+
+
+class SwaySession(CompositorSession):
+    """The game under its own headless sway."""
+
+    def __init__(self, game_path, person_path, scale, desktop_file):
+        super().__init__(game_path, "sway")
+        self.person_path = person_path
+        self.scale = scale
+        self.desktop_file = desktop_file
+        self.screen_size = SCREEN_AT_SCALE_1 if scale == 1 else SCREEN_SCALED
+        self.sway = None
+
+    def start_desktop(self):
+        self.start_sway()
+        self.start_person()
+
+    def processes(self):
+        return (self.game, self.person, self.sway, self.bus)
 
     def check_prerequisites(self):
         missing = [tool for tool in TOOLS if shutil.which(tool) is None]
@@ -118,13 +151,6 @@ class SwaySession(e2e.Session):
             missing.append("tobrella-wayland-person (built with the Wayland development files)")
         if missing:
             raise Skip("missing: " + ", ".join(missing))
-
-    def private_dir(self, name, owner=None):
-        path = os.path.join(self.runtime_dir.name, name)
-        os.mkdir(path, 0o700)
-        if owner is not None:
-            os.chown(path, owner.pw_uid, owner.pw_gid)
-        return path
 
     def start_sway(self):
         as_root = os.geteuid() == 0
@@ -155,7 +181,7 @@ class SwaySession(e2e.Session):
                     "XDG_RUNTIME_DIR": sway_dir, "WLR_BACKENDS": "headless",
                     "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
                     "XCURSOR_PATH": icons}
-        with open(self.sway_log, "w") as sway_log:
+        with open(self.compositor_log, "w") as sway_log:
             self.sway = subprocess.Popen(command, env=sway_env, stdout=sway_log,
                                          stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -269,19 +295,17 @@ class SwaySession(e2e.Session):
         image.scale = image.width / width
         return image
 
-    def tell_person(self, command):
-        self.person.stdin.write(command + "\n")
-        self.person.stdin.flush()
-        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TOOL_TIMEOUT_SECONDS)
-        if answer != "ok":
-            raise Failure(f"the person could not {command}: {answer!r}")
-
     def click(self, x, y, button=1):
         self.tell_person(f"click {int(x)} {int(y)} {button}")
 
     def press(self, key):
         """Types a key into whichever window sway has given the focus."""
         self.tell_person(f"key {key}")
+
+    def hold(self, key, seconds):
+        """Holds a key down for a while; sway repeats it as its configuration says (the first
+        repeat after 250 ms, then 33 a second), and the game's Wayland plugin repeats it."""
+        self.tell_person(f"hold {key} {round(seconds * 1000)}")
 
     def focused(self):
         return next((window for window, node in self.views().items() if node["focused"]), None)
@@ -394,18 +418,492 @@ def scenario_sharp_discs(session):
                       f"and scaled up")
 
 
+# --- GNOME's and KDE's compositors -----------------------------------------------------------
+#
+# mutter (--headless) and KWin (--virtual) list no windows to a test the way sway does. The game's
+# own protocol trace (WAYLAND_DEBUG) says what it asked of the compositor and what the
+# compositor told it: its windows, their titles, which has the keyboard, a close request and a
+# bell. Keys come as a person's: under mutter through its remote desktop interface (what screen
+# sharing uses), under KWin through its fake input. A sound server with a null sink records
+# what the desktop plays.
+
+# X keysyms of the keys the desktop scenario types under mutter.
+KEYSYMS = {"a": 0x61, "1": 0x31, "Escape": 0xFF1B, "shift": 0xFFE1, "alt": 0xFFE9, "F4": 0xFFC1}
+KEYSTROKE_SECONDS = 0.03
+SHELL_SCREEN = (1280, 800)
+# 16-bit samples louder than this are a sound, not silence.
+SOUND_PEAK = 1000
+SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the application
+
+
+class ProtocolTrace:
+    """The game's top-level windows as its Wayland protocol trace shows them."""
+
+    LINE = re.compile(rb"^\[\s*[\d.]+\]\s+(-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$")
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.xdg_surfaces = {}  # xdg_surface id: wl_surface id
+        self.toplevels = {}  # live xdg_toplevel id: its window
+        self.focus = None  # the wl_surface with the keyboard
+        self.bells = 0
+        self.close_requests = 0
+
+    def update(self):
+        with open(self.path, "rb") as trace:
+            trace.seek(self.offset)
+            data = trace.read()
+        whole = data[:data.rfind(b"\n") + 1]
+        self.offset += len(whole)
+        for line in whole.splitlines():
+            match = self.LINE.match(line)
+            if match:
+                self.take(bool(match.group(1)), match.group(2).decode(), match.group(3).decode(),
+                          match.group(4).decode(), match.group(5).decode(errors="replace"))
+        return self
+
+    def take(self, request, interface, number, message, args):
+        ids = re.findall(r"@(\d+)", args)
+        if request and message == "get_xdg_surface":
+            self.xdg_surfaces[ids[0]] = ids[1]
+        elif request and message == "get_toplevel":
+            self.toplevels[ids[0]] = {"surface": self.xdg_surfaces.get(number), "title": "",
+                                      "mapped": False}
+        elif interface == "xdg_toplevel" and number in self.toplevels:
+            window = self.toplevels[number]
+            if request and message == "set_title":
+                window["title"] = json.loads(args)
+            elif request and message == "destroy":
+                del self.toplevels[number]
+            elif not request and message == "close":
+                self.close_requests += 1
+        elif request and interface == "wl_surface" and message == "attach":
+            for window in self.toplevels.values():
+                if window["surface"] == number:
+                    window["mapped"] = not args.startswith("nil")
+        elif not request and interface == "wl_keyboard" and message == "enter":
+            self.focus = ids[0] if ids else None
+        elif not request and interface == "wl_keyboard" and message == "leave":
+            self.focus = None
+        elif request and interface == "gtk_shell1" and message == "system_bell":
+            self.bells += 1
+
+    def shown(self, title):
+        """The shown window with this title, as (toplevel id, has the keyboard)."""
+        for number, window in self.toplevels.items():
+            if window["mapped"] and window["title"] == title:
+                return number, window["surface"] == self.focus
+        return None
+
+
+class SoundServer:
+    """A PulseAudio server of the session's own whose only output is a null sink, recorded from
+    start to end: what the desktop and the game play there."""
+
+    def __init__(self, session):
+        self.session = session
+        self.env = session.env
+        self.socket = self.recording = self.server = self.recorder = None
+
+    def start(self):
+        session = self.session
+        directory = session.private_dir("pulse")
+        self.socket = os.path.join(directory, "native")
+        self.recording = os.path.join(directory, "recorded.raw")
+        self.server = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm",
+             "--use-pid-file=no", "-L",
+             f"module-native-protocol-unix socket={self.socket} auth-anonymous=1",
+             "-L", "module-null-sink sink_name=desktop"],
+            env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        session.env["PULSE_SERVER"] = f"unix:{self.socket}"
+        wait_until(lambda: session.tool("pactl", "info", check=False), "the sound server")
+        self.recorder = subprocess.Popen(
+            ["parecord", "--device=desktop.monitor", "--raw", "--format=s16le", "--rate=8000",
+             "--channels=1", self.recording], env=session.env, start_new_session=True)
+        wait_until(lambda: os.path.exists(self.recording), "the recording to start")
+
+    def mark(self):
+        return os.path.getsize(self.recording) // 2 * 2
+
+    def peak(self, start=0):
+        with open(self.recording, "rb") as recording:
+            recording.seek(start)
+            data = recording.read()
+        samples = struct.unpack(f"<{len(data) // 2}h", data[:len(data) // 2 * 2])
+        return max((abs(sample) for sample in samples), default=0)
+
+    def sound_since(self, mark):
+        """The peak recorded since the mark, when it is a sound."""
+        peak = self.peak(mark)
+        return peak if peak >= SOUND_PEAK else None
+
+    def stream_of(self, pid):
+        """The properties of a stream the process pid plays, or nothing."""
+        listing = subprocess.run(["pactl", "list", "sink-inputs"], env=self.env,
+                                 capture_output=True, text=True).stdout
+        for stream in listing.split("Sink Input #")[1:]:
+            properties = dict(re.findall(r'^\s*([\w.]+) = "(.*)"$', stream, re.MULTILINE))
+            if properties.get("application.process.id") == str(pid):
+                return properties
+        return None
+
+
+class DesktopSession(CompositorSession):
+    """The game under GNOME's or KDE's own compositor, headless, inside its own session bus:
+    mutter, KWin, or GNOME Shell with its XWayland, as a GNOME player's Wayland session has it."""
+
+    def __init__(self, game_path, person_path, compositor, desktop_entry):
+        super().__init__(game_path, compositor,
+                         desktop_entry if compositor == "gnome-shell" else None)
+        self.person_path = person_path
+        self.compositor = None
+        self.shell = None
+        self.sound = None
+        self.remote_desktop = None
+        self.trace = None
+        for variable in [name for name in self.env if name.startswith("XKB_")] + [
+                "QT_QPA_PLATFORM", "QT_ENABLE_HIGHDPI_SCALING"]:
+            self.env.pop(variable, None)
+        self.env.update(GSETTINGS_BACKEND="memory", XDG_SESSION_TYPE="wayland",
+                        XDG_CURRENT_DESKTOP="KDE" if compositor == "kwin" else "GNOME")
+
+    def start_desktop(self):
+        self.sound = SoundServer(self)
+        self.sound.start()
+        {"mutter": self.start_mutter, "kwin": self.start_kwin,
+         "gnome-shell": self.start_gnome_shell}[self.window_manager]()
+
+    def processes(self):
+        shell = (self.shell.process, self.shell.system_bus) if self.shell else ()
+        sound = (self.sound.recorder, self.sound.server) if self.sound else ()
+        return (self.game, self.person, self.compositor, *shell, *sound, self.bus)
+
+    def check_prerequisites(self):
+        tools = {"mutter": ("mutter", "gdbus"), "kwin": ("kwin_wayland", "gdbus"),
+                 "gnome-shell": ("gnome-shell", "dbus-send")}
+        missing = [tool for tool in tools[self.window_manager] + ("pulseaudio", "parecord")
+                   if shutil.which(tool) is None]
+        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+            missing.append("Qt's Wayland platform plugin (qt6-wayland)")
+        if self.window_manager == "kwin" and not (
+                self.person_path and os.access(self.person_path, os.X_OK)):
+            missing.append("tobrella-wayland-person (built with the Wayland development files)")
+        if self.window_manager != "kwin":
+            try:
+                import gi  # noqa: F401 (Debian's python3-gi, for mutter's remote desktop)
+            except ImportError:
+                missing.append("python3-gi (run this with Debian's python3)")
+        if missing:
+            raise Skip("missing: " + ", ".join(missing))
+
+    def start_compositor(self, command, display):
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        with open(self.compositor_log, "w") as compositor_log:
+            self.compositor = subprocess.Popen(command, env=self.env, stdout=compositor_log,
+                                               stderr=subprocess.STDOUT, start_new_session=True)
+
+        def listening():
+            if self.compositor.poll() is not None:
+                raise Failure(f"{command[0]} ended at start-up with status "
+                              f"{self.compositor.returncode}")
+            return os.path.exists(os.path.join(runtime, display))
+
+        wait_until(listening, f"{os.path.basename(command[0])}'s Wayland socket")
+        self.env["WAYLAND_DISPLAY"] = display
+        log(f"{os.path.basename(command[0])} on {display}")
+
+    def start_mutter(self):
+        self.start_compositor(["mutter", "--headless", "--wayland", "--no-x11",
+                               "--wayland-display=tobrella-e2e", "--virtual-monitor",
+                               "1024x768"], "tobrella-e2e")
+        self.start_remote_desktop()
+
+    def start_gnome_shell(self):
+        import gnome_shell
+
+        self.shell = gnome_shell.GnomeShell(
+            self.env, ["--headless", "--wayland", "--wayland-display=tobrella-e2e",
+                       "--virtual-monitor", f"{SHELL_SCREEN[0]}x{SHELL_SCREEN[1]}"], log)
+        try:
+            self.shell.start()
+        except gnome_shell.ShellError as error:
+            raise Failure(str(error))
+        # The shell's XWayland, as the shell tells the programs it starts.
+        for variable in ("DISPLAY", "XAUTHORITY"):
+            self.env[variable] = self.shell.eval(f"imports.gi.GLib.getenv('{variable}')") or ""
+        self.env["WAYLAND_DISPLAY"] = "tobrella-e2e"
+        log(f"GNOME Shell on tobrella-e2e, its XWayland on {self.env['DISPLAY']}")
+        self.start_remote_desktop()
+
+    def start_remote_desktop(self):
+        from gi.repository import Gio, GLib
+        connection = Gio.DBusConnection.new_for_address_sync(
+            self.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        name = "org.gnome.Mutter.RemoteDesktop"
+
+        def call(path, interface, method, arguments=None):
+            return connection.call_sync(name, path, interface, method, arguments, None,
+                                        Gio.DBusCallFlags.NONE, 5000, None)
+
+        def created():
+            try:
+                return call("/org/gnome/Mutter/RemoteDesktop", name, "CreateSession").unpack()[0]
+            except GLib.Error:
+                return None
+
+        # The session lasts as long as this connection.
+        session = wait_until(created, "mutter's remote desktop")
+        call(session, name + ".Session", "Start")
+        self.remote_desktop = lambda keysym, down: call(
+            session, name + ".Session", "NotifyKeyboardKeysym", GLib.Variant("(ub)",
+                                                                             (keysym, down)))
+        # The virtual keyboard comes with its first key.
+        self.press("shift")
+
+    def start_kwin(self):
+        # The packaged binary carries a file capability that a container may not grant; a plain
+        # copy has none.
+        kwin = os.path.join(self.runtime_dir.name, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        # KWin offers its fake input only to a program whose desktop entry asks for it.
+        applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications)
+        with open(os.path.join(applications, "tobrella-e2e-person.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Person\nNoDisplay=true\n"
+                        f"Exec={self.person_path}\n"
+                        "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        self.env.update(KWIN_COMPOSE="Q", QT_LOGGING_RULES="kwin_scripting=true")
+        self.start_compositor([kwin, "--virtual", "--width", "1024", "--height", "768",
+                               "--socket", "tobrella-e2e", "--no-lockscreen"], "tobrella-e2e")
+        self.person = subprocess.Popen([self.person_path, "1024", "768"], env=self.env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                       start_new_session=True)
+        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TIMEOUT_SECONDS)
+        if answer != "ready":
+            raise Failure(f"KWin's fake input did not come up: {answer!r}")
+
+    def press(self, key):
+        if self.person is not None:
+            self.tell_person(f"key {key}")
+            time.sleep(KEYSTROKE_SECONDS)
+            return
+        keys = [KEYSYMS[name] for name in key.split("+")]
+        for keysym in keys:
+            self.remote_desktop(keysym, True)
+        # As long as a person's finger takes: a press in the same millisecond as the release of
+        # the same key before it is a key repeat to the game.
+        time.sleep(KEYSTROKE_SECONDS)
+        for keysym in reversed(keys):
+            self.remote_desktop(keysym, False)
+        time.sleep(KEYSTROKE_SECONDS)
+
+    def launch(self, arguments=(), language=None):
+        """Starts the game with its protocol trace; no platform named, as on a desktop."""
+        self.launched = self.windowless = time.monotonic()
+        trace = os.path.join(self.runtime_dir.name, f"trace-{self.launched:.3f}")
+        self.game_stderr = open(trace, "w+b")
+        self.trace = ProtocolTrace(trace)
+        self.game = subprocess.Popen([self.game_path, *arguments],
+                                     env={**self.env, "WAYLAND_DEBUG": "1"},
+                                     stderr=self.game_stderr, start_new_session=True)
+        log(f"started {self.game_path} (pid {self.game.pid})")
+
+    def game_errors(self):
+        errors = super().game_errors()
+        return "\n".join(line for line in errors.splitlines() if not line.startswith("["))
+
+    def focused_window(self, title):
+        """Waits for the window with this title to be shown with the keyboard focus."""
+        if self.shell is not None:
+            focus = ("(w => w && w.get_pid() === PID ? w.get_title() : null)"
+                     "(global.display.focus_window)").replace("PID", str(self.game.pid))
+            wait_until(lambda: self.expect_running() or self.shell.eval(focus) == title,
+                       f'"{title}" shown with the keyboard focus')
+            log(f'"{title}" shown with the keyboard focus')
+            return title
+
+        def shown():
+            self.expect_running()
+            window = self.trace.update().shown(title)
+            return window if window and window[1] else None
+
+        number = wait_until(shown, f'"{title}" shown with the keyboard focus')[0]
+        log(f'"{title}" shown with the keyboard focus')
+        return number
+
+    def kwin_windows(self):
+        """Every window KWin manages, as a script inside KWin sees it."""
+        script = os.path.join(self.runtime_dir.name, "windows.js")
+        with open(script, "w") as js:
+            js.write("for (const w of workspace.clientList()) print('tobrella-e2e ' + "
+                     "JSON.stringify({caption: w.caption, pid: w.pid, skipTaskbar: "
+                     "w.skipTaskbar, skipSwitcher: w.skipSwitcher}));\n")
+        start = os.path.getsize(self.compositor_log)
+        name = f"tobrella-e2e-{time.monotonic()}"
+        kwin = ("gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path",
+                "/Scripting", "--method")
+        self.tool(*kwin, "org.kde.kwin.Scripting.loadScript", script, name)
+        self.tool(*kwin, "org.kde.kwin.Scripting.start")
+
+        def printed():
+            with open(self.compositor_log, "rb") as compositor_log:
+                compositor_log.seek(start)
+                lines = compositor_log.read().decode(errors="replace").splitlines()
+            found = [json.loads(line.split("tobrella-e2e ", 1)[1]) for line in lines
+                     if "tobrella-e2e {" in line]
+            return found or None
+
+        try:
+            return wait_until(printed, "KWin's script to list the windows")
+        finally:
+            self.tool(*kwin, "org.kde.kwin.Scripting.unloadScript", name, check=False)
+
+
+def scenario_desktop(session):
+    """The start-up set on a desktop's own compositor: the splash with the keyboard focus (out
+    of KWin's task bar and switcher), a key's hand-over, the question, the board, the bell for a
+    full column, played or sent, and the close request; then a close request on the splash
+    alone. Both starts end with status 0."""
+    session.launch()
+    session.focused_window(SPLASH_TITLE)
+    splash_seen = time.monotonic()
+    if session.window_manager == "kwin":
+        splash = [w for w in session.kwin_windows() if w["pid"] == session.game.pid]
+        log(f"KWin's view of the splash: {splash}")
+        if not splash or not all(w["skipTaskbar"] and w["skipSwitcher"] for w in splash):
+            raise Failure(f"the splash is in KWin's task bar or switcher: {splash}")
+    session.press("a")
+    session.focused_window(e2e.OPPONENT)
+    asked = time.monotonic() - splash_seen
+    if asked >= e2e.SPLASH_TIMER_SECONDS:
+        # SplashTest checks the key against the timer, trigger by trigger.
+        log(f"the question came {asked:.2f} s after the splash: the key or the timer handed "
+            "over, this run cannot tell which")
+    session.press("Escape")
+    session.focused_window(e2e.RED_TO_MOVE)
+    for drop in range(e2e.ROWS):
+        session.press("1")
+        session.focused_window(e2e.YELLOW_TO_MOVE if drop % 2 == 0 else e2e.RED_TO_MOVE)
+    before, bells = session.sound.mark(), session.trace.bells
+    if session.sound.peak() >= SOUND_PEAK:
+        raise Failure("a sound played before the column was full")
+    session.press("1")  # the column is full
+    if session.window_manager == "mutter":
+        # mutter's own bell, which plays the sound theme's bell where the settings say so.
+        try:
+            peak = wait_until(lambda: session.sound.sound_since(before),
+                              "mutter's bell on the desktop's sound server")
+        except Failure as silence:
+            # Whether the game rang and mutter stayed silent, or the game never rang.
+            sent = session.trace.update().bells - bells
+            raise Failure(f"{silence}; the game sent {sent} bell requests")
+        sent = session.trace.update().bells - bells
+        log(f"the full column: {sent} gtk_shell1.system_bell request sent, a sound of peak "
+            f"{peak} recorded from the null sink")
+        if sent != 1:
+            raise Failure(f"{sent} bell requests sent to mutter, not 1")
+    else:
+        # KWin rings no bell of its own: the game plays the sound theme's.
+        stream = wait_until(lambda: session.sound.stream_of(session.game.pid),
+                            "the game's bell on the desktop's sound server")
+        log(f"the full column: the game plays {stream} on the sound server")
+        if stream.get("event.id") != "bell-window-system":
+            raise Failure(f"the game played {stream}, not the sound theme's bell")
+    session.press("alt+F4")
+    session.expect_exit_status_0()
+    if session.trace.update().close_requests != 1:
+        raise Failure(f"{session.trace.close_requests} close requests reached the game")
+
+    session.launch()
+    session.focused_window(SPLASH_TITLE)
+    splash_seen = time.monotonic()
+    session.press("alt+F4")
+
+    def ended_or_asked():
+        session.trace.update()
+        if session.trace.shown(e2e.OPPONENT):
+            return "asked"
+        return session.game.poll() is not None and "ended"
+
+    if wait_until(ended_or_asked, "the game to end") == "ended":
+        session.expect_exit_status_0()
+        return
+    asked = time.monotonic() - splash_seen
+    if asked < e2e.SPLASH_TIMER_SECONDS:
+        raise Failure(f"the question came {asked:.2f} s after the splash: it handed over "
+                      "instead of ending the program")
+    log(f"the question came {asked:.2f} s after the splash: the timer handed over before "
+        "Alt+F4 reached it, this run cannot tell more")
+
+
+def scenario_gnome_session(session):
+    """What a GNOME player sees in GNOME's Wayland session, with no platform named: the game on
+    XWayland, which GNOME Shell ties to the desktop entry; the splash centred, with the keyboard
+    focus and in none of Alt+Tab, the overview and the dash; the question and the board in all
+    three; mutter's bell for a full column, heard; Alt+F4 ends the game with status 0."""
+    entry = os.path.basename(session.desktop_entry)
+    session.launch()
+
+    def expect_view(title, listed):
+        view = next(v for v in session.shell.windows(session.game.pid) if v["title"] == title)
+        log(f'GNOME Shell\'s view of "{title}": {view}')
+        if not view["description"].startswith("0x"):
+            raise Failure(f'"{title}" is no X11 window: the game did not go through XWayland')
+        places = {place: view[place] for place in ("alt_tab", "overview", "dash")}
+        if places != dict.fromkeys(places, listed):
+            raise Failure(f'"{title}" is {"not " if listed else ""}listed: {places}')
+        if view["app"] != entry:
+            raise Failure(f'GNOME Shell ties "{title}" to {view["app"]}, not to {entry}')
+        return view
+
+    session.focused_window(SPLASH_TITLE)
+    x, y, width, height = expect_view(SPLASH_TITLE, listed=False)["frame"]
+    centre = (x + width // 2, y + height // 2)
+    if any(abs(c - s // 2) > 2 for c, s in zip(centre, SHELL_SCREEN)):
+        raise Failure(f"the splash is not centred: its centre is at {centre}")
+    session.press("a")
+    session.focused_window(e2e.OPPONENT)
+    expect_view(e2e.OPPONENT, listed=True)
+    session.press("Escape")
+    session.focused_window(e2e.RED_TO_MOVE)
+    expect_view(e2e.RED_TO_MOVE, listed=True)
+    for drop in range(e2e.ROWS):
+        session.press("1")
+        session.focused_window(e2e.YELLOW_TO_MOVE if drop % 2 == 0 else e2e.RED_TO_MOVE)
+    before = session.sound.mark()
+    if session.sound.peak() >= SOUND_PEAK:
+        raise Failure("a sound played before the column was full")
+    session.press("1")  # the column is full: the X bell, which mutter rings
+    peak = wait_until(lambda: session.sound.sound_since(before),
+                      "mutter's bell on the desktop's sound server")
+    log(f"the full column: a sound of peak {peak} recorded from the null sink")
+    session.press("alt+F4")
+    session.expect_exit_status_0()
+
+
 SCENARIOS = {**e2e.SCENARIOS, **e2e.scenarios_in(globals())}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--compositor", choices=("sway", "mutter", "kwin", "gnome-shell"),
+                        default="sway")
     parser.add_argument("person", help="tobrella-wayland-person, or '' when it was not built")
     parser.add_argument("game")
     parser.add_argument("desktop_file")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     scale = int(args.scale) if args.scale.is_integer() else args.scale
+    if args.compositor != "sway":
+        return e2e.run(SCENARIOS, lambda: DesktopSession(args.game, args.person, args.compositor,
+                                                         args.desktop_file),
+                       args.scenario)
     return e2e.run(SCENARIOS,
                    lambda: SwaySession(args.game, args.person, scale, args.desktop_file),
                    args.scenario)

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A person at the keyboard and the mouse of a Wayland seat, for the end-to-end tests: one
 // virtual keyboard and one virtual pointer, plugged in for as long as the program runs and
-// driven by commands read from standard input, one a line:
+// driven by commands read from standard input, one a line. Where the compositor offers no
+// virtual keyboard and pointer (KWin), its fake input stands in for both; KWin offers that
+// only to a program whose desktop entry asks for it (X-KDE-Wayland-Interfaces).
 //
 //   key NAME[+NAME...]       presses the keys in order, then releases them in reverse order;
 //                            names are xkb keysym names (a, 1, Return, Tab, space, Left) or
 //                            shift, ctrl, alt
+//   hold NAME MILLISECONDS   presses the key, keeps it down that long, then releases it
 //   move X Y                 moves the pointer to (X, Y) in the compositor's layout
 //   click X Y [BUTTON]       moves there and clicks: 1 left (the default), 2 middle, 3 right
 //
@@ -18,6 +21,7 @@
 // model and layout), so that the keys it sends mean to every client what they mean to the
 // compositor. Keys are evdev key codes, as a physical keyboard sends them.
 
+#include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -27,6 +31,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +42,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,10 +86,14 @@ struct Globals {
     wl_seat* seat = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
     zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+    org_kde_kwin_fake_input* fakeInput = nullptr;
 };
 
+// The first version with absolute pointer motion and keys.
+constexpr std::uint32_t kFakeInputVersion = 4;
+
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-              std::uint32_t) {
+              std::uint32_t version) {
     auto& globals = *static_cast<Globals*>(data);
     const std::string_view which(interface);
     if (which == wl_seat_interface.name && globals.seat == nullptr) {
@@ -95,6 +105,9 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     } else if (which == zwlr_virtual_pointer_manager_v1_interface.name) {
         globals.pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+    } else if (which == org_kde_kwin_fake_input_interface.name && version >= kFakeInputVersion) {
+        globals.fakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, kFakeInputVersion));
     }
 }
 
@@ -113,11 +126,17 @@ public:
         registry_.reset(wl_display_get_registry(display_.get()));
         wl_registry_add_listener(registry_.get(), &kRegistryListener, &globals_);
         Sync();
+        CompileKeymap();
+        if (globals_.fakeInput != nullptr && (!globals_.keyboards || !globals_.pointers)) {
+            org_kde_kwin_fake_input_authenticate(globals_.fakeInput, "Tobrella's tests",
+                                                 "a person's keys and clicks");
+            Sync();
+            return;
+        }
         if (!globals_.seat || !globals_.keyboards || !globals_.pointers) {
             throw std::runtime_error("the compositor offers no seat, virtual keyboard or "
                                      "virtual pointer");
         }
-        CompileKeymap();
         keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals_.keyboards,
                                                                             globals_.seat);
         UploadKeymap();
@@ -127,17 +146,35 @@ public:
     }
 
     ~Person() {
-        zwlr_virtual_pointer_v1_destroy(pointer_);
-        zwp_virtual_keyboard_v1_destroy(keyboard_);
-        zwlr_virtual_pointer_manager_v1_destroy(globals_.pointers);
-        zwp_virtual_keyboard_manager_v1_destroy(globals_.keyboards);
-        wl_seat_destroy(globals_.seat);
+        if (pointer_ != nullptr) {
+            zwlr_virtual_pointer_v1_destroy(pointer_);
+            zwp_virtual_keyboard_v1_destroy(keyboard_);
+        }
+        if (globals_.pointers != nullptr) {
+            zwlr_virtual_pointer_manager_v1_destroy(globals_.pointers);
+        }
+        if (globals_.keyboards != nullptr) {
+            zwp_virtual_keyboard_manager_v1_destroy(globals_.keyboards);
+        }
+        if (globals_.fakeInput != nullptr) {
+            org_kde_kwin_fake_input_destroy(globals_.fakeInput);
+        }
+        if (globals_.seat != nullptr) {
+            wl_seat_destroy(globals_.seat);
+        }
         registry_.reset();
         wl_display_flush(display_.get());
     }
 
     Person(const Person&) = delete;
     Person& operator=(const Person&) = delete;
+
+    void Hold(const std::string& name, unsigned milliseconds) {
+        const xkb_keycode_t key = KeyFor(name);
+        SendKey(key, XKB_KEY_DOWN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        SendKey(key, XKB_KEY_UP);
+    }
 
     void Keys(const std::string& chord) {
         std::vector<xkb_keycode_t> keys;
@@ -157,9 +194,15 @@ public:
         if (x >= layoutWidth_ || y >= layoutHeight_) {
             throw std::runtime_error("the point lies outside the layout");
         }
-        zwlr_virtual_pointer_v1_motion_absolute(pointer_, Milliseconds(), x, y, layoutWidth_,
-                                                layoutHeight_);
-        zwlr_virtual_pointer_v1_frame(pointer_);
+        if (keyboard_ == nullptr) {
+            org_kde_kwin_fake_input_pointer_motion_absolute(globals_.fakeInput,
+                                                            wl_fixed_from_int(static_cast<int>(x)),
+                                                            wl_fixed_from_int(static_cast<int>(y)));
+        } else {
+            zwlr_virtual_pointer_v1_motion_absolute(pointer_, Milliseconds(), x, y, layoutWidth_,
+                                                    layoutHeight_);
+            zwlr_virtual_pointer_v1_frame(pointer_);
+        }
         Sync();
     }
 
@@ -169,8 +212,12 @@ public:
             throw std::runtime_error("no such button");
         }
         for (const std::uint32_t state : {kPressed, kReleased}) {
-            zwlr_virtual_pointer_v1_button(pointer_, Milliseconds(), code->second, state);
-            zwlr_virtual_pointer_v1_frame(pointer_);
+            if (keyboard_ == nullptr) {
+                org_kde_kwin_fake_input_button(globals_.fakeInput, code->second, state);
+            } else {
+                zwlr_virtual_pointer_v1_button(pointer_, Milliseconds(), code->second, state);
+                zwlr_virtual_pointer_v1_frame(pointer_);
+            }
             Sync();
         }
     }
@@ -227,8 +274,15 @@ private:
     }
 
     // A virtual keyboard's keys do not move the compositor's modifier state: the keyboard
-    // reports it, as a physical keyboard's driver would.
+    // reports it, as a physical keyboard's driver would. Fake input's keys go through the
+    // compositor's own keyboard, which keeps the state itself.
     void SendKey(xkb_keycode_t key, xkb_key_direction direction) {
+        if (keyboard_ == nullptr) {
+            org_kde_kwin_fake_input_keyboard_key(globals_.fakeInput, key - kEvdevOffset,
+                                                 direction == XKB_KEY_DOWN ? kPressed : kReleased);
+            Sync();
+            return;
+        }
         zwp_virtual_keyboard_v1_key(keyboard_, Milliseconds(), key - kEvdevOffset,
                                     direction == XKB_KEY_DOWN ? kPressed : kReleased);
         if (xkb_state_update_key(state_.get(), key, direction) != 0) {
@@ -265,8 +319,17 @@ void Run(Person& person, const std::string& line) {
         person.Keys(chord);
         return;
     }
+    if (command == "hold") {
+        std::string key;
+        unsigned milliseconds = 0;
+        if (!(words >> key >> milliseconds)) {
+            throw std::runtime_error("hold: which key, how long?");
+        }
+        person.Hold(key, milliseconds);
+        return;
+    }
     if (command != "move" && command != "click") {
-        throw std::runtime_error("no command " + command + ": key, move or click");
+        throw std::runtime_error("no command " + command + ": key, hold, move or click");
     }
     std::uint32_t x = 0;
     std::uint32_t y = 0;

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/WaylandShell.h"
+
+#include "gtk-shell-client-protocol.h"
+#include "plasma-shell-client-protocol.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tobrella::platform {
+
+namespace {
+
+// The first versions with the requests used here: the bell, and skip-taskbar (2) and
+// skip-switcher (5) of a Plasma surface.
+constexpr unsigned kGtkShellVersion = 1;
+constexpr unsigned kPlasmaShellVersion = 5;
+constexpr unsigned kPlasmaSkipTaskbarSince = 2;
+constexpr unsigned kPlasmaSkipSwitcherSince = 5;
+
+QPlatformNativeInterface* Native() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+               ? QGuiApplication::platformNativeInterface()
+               : nullptr;
+}
+
+void NoGlobalRemoved(void*, wl_registry*, unsigned) {}
+
+} // namespace
+
+std::unique_ptr<WaylandShell> WaylandShell::Connect() {
+    QPlatformNativeInterface* native = Native();
+    auto* display = native != nullptr
+                        ? static_cast<wl_display*>(
+                              native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
+                        : nullptr;
+    if (display == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<WaylandShell> shell(
+        new WaylandShell(display, wl_display_create_queue(display)));
+    // The registry is made through a wrapper, so that its events go to the queue of our own
+    // from the first one on.
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), shell->queue_);
+    shell->registry_ = wl_display_get_registry(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    static constexpr wl_registry_listener kListener{&WaylandShell::Global, &NoGlobalRemoved};
+    wl_registry_add_listener(shell->registry_, &kListener, shell.get());
+    wl_display_roundtrip_queue(display, shell->queue_);
+    return shell;
+}
+
+WaylandShell::WaylandShell(wl_display* display, wl_event_queue* queue)
+    : display_(display), queue_(queue) {}
+
+WaylandShell::~WaylandShell() {
+    if (plasmaSurface_ != nullptr) {
+        org_kde_plasma_surface_destroy(plasmaSurface_);
+    }
+    if (plasmaShell_ != nullptr) {
+        org_kde_plasma_shell_destroy(plasmaShell_);
+    }
+    if (gtkShell_ != nullptr) {
+        gtk_shell1_destroy(gtkShell_);
+    }
+    if (registry_ != nullptr) {
+        wl_registry_destroy(registry_);
+    }
+    wl_display_flush(display_);
+    wl_event_queue_destroy(queue_);
+}
+
+void WaylandShell::Global(void* data, wl_registry* registry, unsigned name, const char* interface,
+                          unsigned version) {
+    auto& shell = *static_cast<WaylandShell*>(data);
+    if (std::strcmp(interface, gtk_shell1_interface.name) == 0) {
+        shell.gtkShell_ = static_cast<gtk_shell1*>(
+            wl_registry_bind(registry, name, &gtk_shell1_interface, kGtkShellVersion));
+    } else if (std::strcmp(interface, org_kde_plasma_shell_interface.name) == 0 &&
+               version >= kPlasmaSkipTaskbarSince) {
+        shell.plasmaShell_ = static_cast<org_kde_plasma_shell*>(
+            wl_registry_bind(registry, name, &org_kde_plasma_shell_interface,
+                             std::min(version, kPlasmaShellVersion)));
+    }
+}
+
+bool WaylandShell::RingBell() {
+    if (gtkShell_ == nullptr) {
+        return false;
+    }
+    // For no window in particular: naming one needs a gtk_surface1 made for Qt's surface, and
+    // only changes which part of the screen a visual bell flashes.
+    gtk_shell1_system_bell(gtkShell_, nullptr);
+    wl_display_flush(display_);
+    return true;
+}
+
+void WaylandShell::LeaveOutOfTaskBar(QWindow& window) {
+    if (plasmaShell_ == nullptr || plasmaSurface_ != nullptr) {
+        return;
+    }
+    auto* surface = static_cast<wl_surface*>(
+        Native()->nativeResourceForWindow(QByteArrayLiteral("surface"), &window));
+    if (surface == nullptr) {
+        return;
+    }
+    plasmaSurface_ = org_kde_plasma_shell_get_surface(plasmaShell_, surface);
+    org_kde_plasma_surface_set_skip_taskbar(plasmaSurface_, 1);
+    if (org_kde_plasma_surface_get_version(plasmaSurface_) >= kPlasmaSkipSwitcherSince) {
+        org_kde_plasma_surface_set_skip_switcher(plasmaSurface_, 1);
+    }
+    wl_display_flush(display_);
+}
+
+} // namespace tobrella::platform

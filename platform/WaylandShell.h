@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the game asks of a Wayland compositor beyond the xdg-shell that Qt 6.4's Wayland plugin
+// speaks: the desktop's own bell (GNOME's gtk-shell) and keeping a window out of the task bar
+// (KDE's Plasma shell). Each is a protocol some compositors offer and others lack; the game
+// uses what the compositor it runs under offers, on Qt's own connection to it.
+
+#include <memory>
+
+struct gtk_shell1;
+struct org_kde_plasma_shell;
+struct org_kde_plasma_surface;
+struct wl_display;
+struct wl_event_queue;
+struct wl_registry;
+class QWindow;
+
+namespace tobrella::platform {
+
+class WaylandShell {
+public:
+    // The compositor's extensions; nothing when Qt does not run on Wayland.
+    static std::unique_ptr<WaylandShell> Connect();
+    ~WaylandShell();
+    WaylandShell(const WaylandShell&) = delete;
+    WaylandShell& operator=(const WaylandShell&) = delete;
+
+    // Rings the compositor's bell, which follows the desktop's settings (a sound, a flash of the
+    // screen, or both); false when the compositor offers no bell.
+    bool RingBell();
+    // Asks the compositor to leave the shown window out of its task bar and window switcher;
+    // does nothing where no protocol allows it (xdg-shell has no such request). Holds until
+    // this object is destroyed, which must come before the window's surface goes.
+    void LeaveOutOfTaskBar(QWindow& window);
+
+private:
+    WaylandShell(wl_display* display, wl_event_queue* queue);
+    static void Global(void* data, wl_registry* registry, unsigned name, const char* interface,
+                       unsigned version);
+
+    wl_display* display_;
+    // The extensions' events come on a queue of their own, so that they never run inside Qt's
+    // dispatch of its own objects.
+    wl_event_queue* queue_;
+    wl_registry* registry_ = nullptr;
+    gtk_shell1* gtkShell_ = nullptr;
+    org_kde_plasma_shell* plasmaShell_ = nullptr;
+    org_kde_plasma_surface* plasmaSurface_ = nullptr;
+};
+
+} // namespace tobrella::platform
