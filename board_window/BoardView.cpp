@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tobrella {
 
@@ -150,6 +151,36 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
 
 void BoardView::resizeEvent(QResizeEvent*) {
     Q_EMIT Resized();
+}
+
+void BoardView::SpeakCell(std::int16_t disc, bool focusArrived) {
+    spokenCell_ = disc;
+    focusArrived_ = focusArrived_ || focusArrived;
+    if (!speechScheduled_) {
+        speechScheduled_ = true;
+        // A message box that the move opens runs the event loop, so they hear the cell before
+        // the box: the winning disc before the winner message.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                speechScheduled_ = false;
+                NotifySpokenCell(*this, std::exchange(focusArrived_, false));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void BoardView::SetNewsSource(std::function<QString()> source) {
+    newsSource_ = std::move(source);
+}
+
+QString BoardView::News() const {
+    return newsSource_ ? newsSource_() : QString();
+}
+
+void BoardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    Q_EMIT FocusArrived();
 }
 
 } // namespace tobrella

@@ -41,6 +41,8 @@ public:
 
     // What the board shows over the discs: the keyboard cursor and the winning line.
     DiscMarks Marks() const;
+    // What screen readers say after the name of the cell in their focus.
+    QString News() const;
 
     // Event handlers.
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
@@ -57,6 +59,16 @@ private:
     // A keyboard drop: the same move as a click in that column.
     void PlayColumn(std::int16_t column);
     void MoveCursor(int step);
+    // Where the cursor's disc would land; the top cell of a full column.
+    std::int16_t CursorDisc() const;
+
+    // What the news of the spoken cell (News()) tells.
+    enum class Saying {
+        Place,        // nothing, or that its column is full
+        PlaceAndTurn, // the same, then whose move it is
+        Move,         // a disc landed there: the computer's reply, then whose move or the line
+    };
+    void Say(Saying saying, std::int16_t disc, bool focusArrived = false);
 
     const platform::Services services_;
     DiscArray Shape1_;
@@ -68,6 +80,7 @@ private:
     // The keyboard cursor's column; drawn only from the first key press to the next click.
     std::int16_t cursorColumn_ = 0;
     bool cursorShown_ = false;
+    Saying saying_ = Saying::PlaceAndTurn;
 };
 
 } // namespace tobrella

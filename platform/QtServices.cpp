@@ -21,12 +21,13 @@ const QScreen& PrimaryScreen() {
 } // namespace
 
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
-                                    std::optional<Text> title) {
+                                    std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
     // Parented to the active window so that the box is centred over what the player looks at.
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
+    box.setAccessibleDescription(QString::fromStdString(spokenAfter));
     if (style == MsgBoxStyle::YesNoQuestion) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -1,0 +1,400 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Plays the game by ear: Orca, the screen reader, speaks it, and every utterance is checked.
+
+Starts its own X server (Xvfb), session bus (dbus-run-session, which brings the accessibility
+bus), window manager (openbox) and speech-dispatcher with a generic module that appends each
+utterance to a file instead of sounding it; then Orca, once the accessibility bus answers; then
+the game. Keys go in through XTEST only (xdotool), to whichever window openbox has focused, as a
+blind player's would. At each step the test waits for Orca to speak the game's own texts: cell
+names and colours, whose move it is, a full column, the winner message and the winning line.
+Orca's own wording ("push button", "table") is never asserted: it changes between versions.
+
+Orca refuses to start while another Orca of the same user runs anywhere on the machine (and
+`orca --replace` would end those), so as root Orca runs in a PID namespace of its own, where it
+sees only itself.
+
+Usage: orca_speech.py PROGRAM [LANGUAGE] [--transcript FILE]. LANGUAGE (de, ...) runs the game
+in that language; the game's texts are then read from its catalogue. --transcript writes every
+spoken line to FILE. Exits 77 (skipped) when the accessibility bus, speech-dispatcher or Orca
+cannot be started here, saying why.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+INNER = "TOBRELLA_ORCA_INNER"
+STEP_TIMEOUT = 15  # seconds for Orca to say what a step must make it say
+QUIET = 0.6  # seconds without a new utterance that end a step's speech
+RUN_TIMEOUT = 150
+
+
+class Skipped(Exception):
+    pass
+
+
+class Failed(Exception):
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("language", nargs="?", default="en")
+    parser.add_argument("--transcript")
+    # Says nothing is wrong: only writes down what Orca said, step by step.
+    parser.add_argument("--record", action="store_true")
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    if os.environ.get(INNER):
+        sys.exit(play(args))
+    sys.exit(run_on_own_desktop(args))
+
+
+# The desktop --------------------------------------------------------------------------------
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+def prepare_home(home):
+    """A private HOME: ALSA's null device (speech-dispatcher stops without an audio output) and a
+    speech-dispatcher configuration whose only module logs what it is given to say."""
+    write(os.path.join(home, ".asoundrc"), "pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+    log = os.path.join(home, "speech.log")
+    config = os.path.join(home, "speechd")
+    write(os.path.join(config, "speechd.conf"),
+          'LogLevel 3\nLogDir "%s"\nAudioOutputMethod "alsa"\n'
+          'AddModule "log" "sd_generic" "log.conf"\nDefaultModule log\n'
+          % os.path.join(home, "speechd-log"))
+    # One line per utterance; the module splits nothing and strips nothing.
+    write(os.path.join(config, "modules", "log.conf"),
+          'GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n'
+          'GenericMaxChunkLength 100000\nGenericDelimiters ""\nGenericStripPunctChars ""\n'
+          'AddVoice "en" "MALE1" "en"\nDefaultVoice "en"\n' % log)
+    return log
+
+
+def run_on_own_desktop(args):
+    home = tempfile.mkdtemp(prefix="tobrella-orca-")
+    xvfb = None
+    try:
+        prepare_home(home)
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as displays:
+            display = displays.readline().strip()
+        if not display:
+            print("Xvfb did not start")
+            return 1
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+               "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+               "XDG_CACHE_HOME": os.path.join(home, ".cache"), "DISPLAY": ":" + display,
+               "LANG": "C.UTF-8", INNER: "1"}
+        for name in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TOBRELLA_ORCA_DEBUG"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                   args.program, args.language]
+        if args.transcript:
+            command += ["--transcript", os.path.abspath(args.transcript)]
+        if args.record:
+            command.append("--record")
+        try:
+            return subprocess.run(command, env=env, timeout=RUN_TIMEOUT).returncode
+        except subprocess.TimeoutExpired:
+            print("the run did not end within %d s" % RUN_TIMEOUT)
+            return 1
+    finally:
+        if xvfb is not None:
+            xvfb.terminate()
+            xvfb.wait(timeout=10)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def accessibility_bus_address():
+    from gi.repository import Gio, GLib
+    try:
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                              None, GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE,
+                              15000, None)
+        return reply.unpack()[0]
+    except GLib.Error as error:
+        raise Skipped("the accessibility bus does not start: " + error.message)
+
+
+def wait_until(what, condition, timeout=STEP_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise Failed("timed out waiting for " + what)
+
+
+class Processes:
+    """What the run started, ended in reverse order by PID."""
+
+    def __init__(self):
+        self.started = []
+
+    def start(self, command, **kwargs):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
+        self.started.append(process)
+        return process
+
+    def end_all(self):
+        for process in reversed(self.started):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class SpeechLog:
+    """The utterances the logging module wrote, one a line, read from where the last step
+    stopped."""
+
+    def __init__(self, path, record):
+        self.path = path
+        self.record = record
+        self.read = 0
+        self.transcript = []
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as file:
+                return file.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def step(self, action, expected, timeout=STEP_TIMEOUT):
+        """The lines spoken after `action`: once each expected text has been spoken, in order,
+        and Orca has then been quiet for a moment."""
+        if self.record:
+            time.sleep(2)  # time for Orca to begin whatever it says
+            expected = []
+        deadline = time.monotonic() + timeout
+        while True:
+            spoken = self.lines()[self.read:]
+            if contains_in_order(spoken, expected):
+                break
+            if time.monotonic() > deadline:
+                self.transcript.append((action, spoken))
+                raise Failed("after %s, expected %s in order; Orca said %s"
+                             % (action, expected, spoken))
+            time.sleep(0.05)
+        count = len(self.lines())
+        quiet_since = time.monotonic()
+        while time.monotonic() - quiet_since < QUIET:
+            time.sleep(0.05)
+            now = len(self.lines())
+            if now != count:
+                count, quiet_since = now, time.monotonic()
+        spoken = self.lines()[self.read:]
+        self.read += len(spoken)
+        self.transcript.append((action, spoken))
+        return spoken
+
+
+def contains_in_order(lines, expected):
+    """Whether the lines say each expected text (a string, or a pattern) after the one before."""
+    text = "\n".join(lines)
+    position = 0
+    for part in expected:
+        if isinstance(part, str):
+            found = text.find(part, position)
+            end = found + len(part)
+        else:
+            match = part.search(text, position)
+            found, end = (match.start(), match.end()) if match else (-1, -1)
+        if found < 0:
+            return False
+        position = end
+    return True
+
+
+# The game's texts -----------------------------------------------------------------------------
+
+TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                            "translations")
+
+
+def catalogue(language):
+    """The game's texts in `language`, keyed by (context, English text)."""
+    if language == "en":
+        return {}
+    import xml.etree.ElementTree as ElementTree
+    root = ElementTree.parse(os.path.join(TRANSLATIONS, "tobrella_%s.ts" % language)).getroot()
+    texts = {}
+    for context in root.iter("context"):
+        name = context.findtext("name")
+        for message in context.iter("message"):
+            texts[(name, message.findtext("source"))] = message.findtext("translation")
+    return texts
+
+
+class Texts:
+    def __init__(self, language):
+        self.translations = catalogue(language)
+
+    def __call__(self, context, english, *arguments):
+        text = self.translations.get((context, english)) or english
+        for number, argument in enumerate(arguments, start=1):
+            text = text.replace("%%%d" % number, str(argument))
+        return text
+
+    def cell(self, column, row, owner):
+        return self("BoardAccessible", "Column %1, row %2: %3", column, row,
+                    self("BoardAccessible", owner))
+
+    def to_move(self, player):
+        return self("Module1", ["Next move player 1 (Red)", "Next move player 2 (Yellow)"][player - 1])
+
+    def any_cell(self, owner):
+        """A cell of the owner's, wherever it is."""
+        template = re.escape(self("BoardAccessible", "Column %1, row %2: %3"))
+        for number, value in (("1", "[1-8]"), ("2", "[1-8]"),
+                              ("3", re.escape(self("BoardAccessible", owner)))):
+            template = template.replace(re.escape("%" + number), value)
+        return re.compile(template)
+
+    def line(self, *cells):
+        return self("BoardAccessible", "Four in a row: %1, %2, %3, %4",
+                    *[self("BoardAccessible", "column %1 row %2", *cell) for cell in cells])
+
+    def full(self, column):
+        return self("BoardAccessible", "Column %1 is full", column)
+
+
+# The game, played by ear ----------------------------------------------------------------------
+
+def press(*keys):
+    for key in keys:
+        subprocess.run(["xdotool", "key", "--delay", "80", key], check=True)
+
+
+def play(args):
+    home = os.environ["HOME"]
+    log = SpeechLog(os.path.join(home, "speech.log"), args.record)
+    processes = Processes()
+    game_errors = os.path.join(home, "game.stderr")
+    try:
+        accessibility_bus_address()
+        processes.start(["openbox", "--sm-disable"])
+        wait_until("openbox to manage the screen", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+        socket = os.path.join(home, "speechd.sock")
+        processes.start(["speech-dispatcher", "--run-single", "--timeout", "0",
+                         "--config-dir", os.path.join(home, "speechd"),
+                         "--communication-method", "unix_socket", "--socket-path", socket])
+        wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket))
+        orca = ["orca"]
+        if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
+            orca += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
+        if os.geteuid() == 0:
+            orca = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + orca
+        processes.start(orca, env=dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + socket))
+        # Its first words ("Screen reader on.") say that it listens to the desktop.
+        wait_until("Orca to speak", lambda: log.lines(), timeout=60)
+        log.step("Orca starts", [])
+
+        texts = Texts(args.language)
+        game_env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        if args.language != "en":
+            game_env.update(LANGUAGE=args.language, LANG="C.UTF-8")
+        with open(game_errors, "w") as errors:
+            game = processes.start([args.program], env=game_env, stderr=errors)
+        scenario(log, texts, game)
+        return 0
+    except Skipped as skipped:
+        print("SKIPPED:", skipped)
+        return SKIPPED
+    except Failed as failure:
+        print("FAILED:", failure)
+        with open(game_errors) as errors:
+            sys.stdout.write(errors.read())
+        return 1
+    finally:
+        processes.end_all()
+        print_transcript(log.transcript, args.transcript)
+
+
+def print_transcript(transcript, path):
+    lines = []
+    for action, spoken in transcript:
+        lines.append("| %s | %s |" % (action, " / ".join('"%s"' % line for line in spoken)))
+    text = "\n".join(lines) + "\n"
+    sys.stdout.write(text)
+    if path:
+        write(path, text)
+
+
+def scenario(log, texts, game):
+    cell, to_move = texts.cell, texts.to_move
+    # Two seconds later the splash gives way of itself; a key could come just too late.
+    log.step("the splash appears, and gives way after 2 s",
+             ["Tobrella", texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
+              texts("Module1", "Do you want the computer to be player2 (yellow)?")])
+    press("Tab", "space")
+    log.step("Tab, Space (No)", [to_move(1), cell(1, 8, "empty")])
+    press("Right")
+    log.step("Right", [cell(2, 8, "empty")])
+    press("Right")
+    log.step("Right", [cell(3, 8, "empty")])
+    press("Left")
+    log.step("Left", [cell(2, 8, "empty")])
+    press("space")
+    log.step("Space", [cell(2, 8, "red"), to_move(2)])
+    # Column 2 fills up, yellow and red in turn.
+    for row in range(7, 0, -1):
+        player = 2 if row % 2 else 1
+        press("2")
+        log.step("2", [cell(2, row, ["red", "yellow"][player - 1]), to_move(3 - player)])
+    press("2")
+    log.step("2 on the full column", [texts.full(2)])
+    press("KP_Enter")
+    log.step("where am I (KP_Enter)", [cell(2, 1, "yellow")])
+    for column, row, player in [(3, 8, 1), (3, 7, 2), (4, 8, 1), (4, 7, 2)]:
+        press(str(column))
+        log.step(str(column), [cell(column, row, ["red", "yellow"][player - 1]), to_move(3 - player)])
+    press("KP_Up")
+    log.step("flat review, current line (KP_Up)", [cell(1, 7, "empty"), cell(2, 7, "yellow")])
+    press("5")
+    log.step("5, four in a row", [texts("Module1", "Player 1 Won!!!")])
+    press("Return")
+    log.step("Enter (OK)", [texts("Form1", "New game?"), texts.line(*[(column, 8) for column in (2, 3, 4, 5)])])
+    press("Return")
+    log.step("Enter (Yes)", [texts("Module1", "Do you want the computer to be player2 (yellow)?")])
+    press("Return")
+    log.step("Enter (Yes: the computer plays yellow)", [to_move(1)])
+    press("4")
+    log.step("4, the computer answers", [cell(4, 8, "red"), texts.any_cell("yellow"), to_move(1)])
+    press("ctrl+q")
+    wait_until("the game to end", lambda: game.poll() is not None)
+
+
+if __name__ == "__main__":
+    main()
