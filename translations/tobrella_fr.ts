@@ -21,7 +21,7 @@
     <message>
         <source>Column %1, row %2: %3</source>
         <extracomment>Screen-reader name of one cell: %1 its column (1 at the left), %2 its row (1 at the top), %3 what it holds: &quot;red&quot;, &quot;yellow&quot; or &quot;empty&quot;.</extracomment>
-        <translation>Colonne %1, ligne %2 : %3</translation>
+        <translation>Colonne %1, ligne %2&#xa0;: %3</translation>
     </message>
     <message>
         <source>red</source>
@@ -37,6 +37,26 @@
         <source>empty</source>
         <extracomment>What a cell holds, read after its place: no disc yet.</extracomment>
         <translation>vide</translation>
+    </message>
+    <message>
+        <source>Column %1 is full</source>
+        <extracomment>Said when a disc is dropped into, or the cursor moved onto, a column that has no room left; %1 is the column&apos;s number, 1 at the left.</extracomment>
+        <translation>La colonne %1 est pleine</translation>
+    </message>
+    <message>
+        <source>Four in a row: %1, %2, %3, %4</source>
+        <extracomment>Said after the winner message: the four discs that made the line, each a place written as &quot;column %1 row %2&quot; below.</extracomment>
+        <translation>Quatre alignés : %1, %2, %3, %4</translation>
+    </message>
+    <message>
+        <source>column %1 row %2</source>
+        <extracomment>One disc of the winning line: %1 its column (1 at the left), %2 its row (1 at the top).</extracomment>
+        <translation>colonne %1 ligne %2</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two things a screen reader says one after the other, such as the cell where a disc landed and whose move it is now (&quot;Next move player 1 (Red)&quot;). Write the full stop your language uses.</extracomment>
+        <translation>%1. %2</translation>
     </message>
 </context>
 <context>
@@ -54,7 +74,7 @@
     <message>
         <source>New game?</source>
         <extracomment>Asked after a win or a draw; Yes starts a new game, No ends the program.</extracomment>
-        <translation>Nouvelle partie ?</translation>
+        <translation>Nouvelle partie&#xa0;?</translation>
     </message>
     <message>
         <source>Game over</source>
@@ -67,17 +87,17 @@
     <message>
         <source>Next move player 1 (Red)</source>
         <extracomment>Window caption: player 1, who plays the red discs, makes the next move.</extracomment>
-        <translation>Coup suivant : joueur 1 (rouge)</translation>
+        <translation>Coup suivant&#xa0;: joueur 1 (rouge)</translation>
     </message>
     <message>
         <source>Next move player 2 (Yellow)</source>
         <extracomment>Window caption: player 2, who plays the yellow discs, makes the next move.</extracomment>
-        <translation>Coup suivant : joueur 2 (jaune)</translation>
+        <translation>Coup suivant&#xa0;: joueur 2 (jaune)</translation>
     </message>
     <message>
         <source>Do you want the computer to be player2 (yellow)?</source>
         <extracomment>Asked at the start of every game; Yes lets the computer play the yellow discs. English writes &quot;player2&quot; without a space: write player 2 the way your language does.</extracomment>
-        <translation>Voulez-vous que l’ordinateur soit le joueur 2 (jaune) ?</translation>
+        <translation>Voulez-vous que l’ordinateur soit le joueur 2 (jaune)&#xa0;?</translation>
     </message>
     <message>
         <source>Opponent</source>
@@ -87,17 +107,17 @@
     <message>
         <source>The board is full: it&apos;s a draw.</source>
         <extracomment>Message at the end of a game in which nobody made four in a row: a draw, a tied game.</extracomment>
-        <translation>La grille est pleine : match nul.</translation>
+        <translation>La grille est pleine&#xa0;: match nul.</translation>
     </message>
     <message>
         <source>Player 1 Won!!!</source>
         <extracomment>Message when player 1 (red) has four in a row.</extracomment>
-        <translation>Le joueur 1 a gagné !!!</translation>
+        <translation>Le joueur 1 a gagné&#xa0;!!!</translation>
     </message>
     <message>
         <source>Player 2 Won!!!</source>
         <extracomment>Message when player 2 (yellow) has four in a row.</extracomment>
-        <translation>Le joueur 2 a gagné !!!</translation>
+        <translation>Le joueur 2 a gagné&#xa0;!!!</translation>
     </message>
 </context>
 <context>
@@ -113,7 +133,7 @@
     <message>
         <source>For those fleeting moments of frustration or tedium!</source>
         <extracomment>The game&apos;s motto under its name on the start-up window; one short line.</extracomment>
-        <translation>Pour ces instants fugaces de frustration ou d’ennui !</translation>
+        <translation>Pour ces instants fugaces de frustration ou d’ennui&#xa0;!</translation>
     </message>
     <message>
         <source>Version %1</source>
