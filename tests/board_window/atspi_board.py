@@ -5,7 +5,8 @@
 Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),
 runs the game with Qt's accessibility bridge switched on, answers the opponent question through the tree, plays a
 short game with the keyboard and checks what the tree says on the way: the board's 64 cell
-names, the caption and its change notices, and the message boxes' texts.
+names, the cell each move puts in focus with whose move it is now, the caption, and the message
+boxes' texts.
 
 Usage: atspi_board.py PROGRAM [LANGUAGE]. With a language (de) the game runs in it, as
 LANGUAGE and LANG choose, and every text read must be that language's. Exits 77 (skipped)
@@ -122,15 +123,14 @@ def check_game(program, texts):
     import pyatspi
     from gi.repository import GLib
 
-    # The caption each name-change notice of the board window leads a screen reader to read.
-    names_announced = []
+    # Each cell the board puts in a screen reader's focus, as it reads it: name, description.
+    focused_cells = []
 
-    def on_name_change(event):
-        if event.source.getRoleName() == "frame":
-            names_announced.append(event.source.name)
+    def on_focus(event):
+        if event.detail1 and event.source.getRoleName() == "table cell":
+            focused_cells.append((event.source.name, event.source.description))
 
-    pyatspi.Registry.registerEventListener(on_name_change,
-                                           "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
     def pump():
         context = GLib.MainContext.default()
@@ -196,12 +196,9 @@ def check_game(program, texts):
         answer(texts["opponent"], texts["opponent question"], texts["no"])
         board_window = wait_for("the board window",
                                 lambda: window("frame", texts["red to move"]))
-        # The caption set while the window loaded is not a change the players see.
-        pump()
-        names_announced.clear()
-        board = find(board_window, lambda a: a.getRoleName() == "table")
+        board = find(board_window, lambda a: "Table" in pyatspi.listInterfaces(a))
         if board is None or board.childCount != 64:
-            raise Failed("no table of 64 cells in the board window")
+            raise Failed("no grid of 64 cells in the board window")
         expected = [cell(x + 1, y + 1, "empty") for y in range(8) for x in range(8)]
         names = [board.getChildAtIndex(i).name for i in range(64)]
         if names != expected:
@@ -215,19 +212,17 @@ def check_game(program, texts):
         wid = board_window_id(texts["red to move"])
         wait_for("the board window to have the focus", lambda: subprocess.run(
             ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip() == wid)
+        wait_for("the focus on the cursor's cell, with whose move it is",
+                 lambda: (cell(1, 8, "empty"), texts["red to move"]) in focused_cells)
         press("3")
         wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name == cell(3, 8, "red"))
-        wait_for("the caption naming yellow",
-                 lambda: texts["yellow to move"] in names_announced)
+        wait_for("the focus on the red disc, then yellow to move",
+                 lambda: focused_cells[-1] == (cell(3, 8, "red"), texts["yellow to move"]))
         if board_window.name != texts["yellow to move"]:
             raise Failed("caption reads " + board_window.name)
         press("3")
-        wait_for("yellow in column 3",
-                 lambda: table.getAccessibleAt(6, 2).name == cell(3, 7, "yellow"))
-        wait_for("the caption naming red again", lambda: len(names_announced) >= 2)
-        pump()
-        if names_announced != [texts["yellow to move"], texts["red to move"]]:
-            raise Failed("one notice per caption change expected")
+        wait_for("the focus on the yellow disc, then red to move",
+                 lambda: focused_cells[-1] == (cell(3, 7, "yellow"), texts["red to move"]))
 
         # Red completes four in column 1; the winner message and the question are readable.
         for key in ["1", "2", "1", "2", "1", "2", "1"]:
@@ -237,7 +232,7 @@ def check_game(program, texts):
         game.wait(timeout=STEP_TIMEOUT)
         return 0
     except Failed as failure:
-        print("FAILED:", failure, names_announced)
+        print("FAILED:", failure, focused_cells)
         return 1
     finally:
         for process in (game, window_manager):

@@ -67,9 +67,9 @@ def write(path, text):
         file.write(text)
 
 
-def prepare_home(home):
+def prepare_home(home, language):
     """A private HOME: ALSA's null device (speech-dispatcher stops without an audio output) and a
-    speech-dispatcher configuration whose only module logs what it is given to say."""
+    speech-dispatcher configuration whose only module logs what it is given to say, in UTF-8."""
     write(os.path.join(home, ".asoundrc"), "pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
     log = os.path.join(home, "speech.log")
     config = os.path.join(home, "speechd")
@@ -81,7 +81,9 @@ def prepare_home(home):
     write(os.path.join(config, "modules", "log.conf"),
           'GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n'
           'GenericMaxChunkLength 100000\nGenericDelimiters ""\nGenericStripPunctChars ""\n'
-          'AddVoice "en" "MALE1" "en"\nDefaultVoice "en"\n' % log)
+          'GenericDefaultCharset "utf-8"\nDefaultVoice "en"\n' % log
+          + "".join('AddVoice "%s" "MALE1" "%s"\nGenericLanguage "%s" "%s" "utf-8"\n'
+                    % ((code,) * 4) for code in sorted({"en", language.split("_")[0]})))
     return log
 
 
@@ -89,7 +91,7 @@ def run_on_own_desktop(args):
     home = tempfile.mkdtemp(prefix="tobrella-orca-")
     xvfb = None
     try:
-        prepare_home(home)
+        prepare_home(home, args.language)
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
@@ -291,6 +293,11 @@ class Texts:
 
 # The game, played by ear ----------------------------------------------------------------------
 
+def language_environment(language):
+    """The player's language, for the game and for Orca alike."""
+    return {} if language == "en" else {"LANGUAGE": language}
+
+
 def press(*keys):
     for key in keys:
         subprocess.run(["xdotool", "key", "--delay", "80", key], check=True)
@@ -316,15 +323,14 @@ def play(args):
             orca += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
         if os.geteuid() == 0:
             orca = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + orca
-        processes.start(orca, env=dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + socket))
+        processes.start(orca, env=dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + socket,
+                                       **language_environment(args.language)))
         # Its first words ("Screen reader on.") say that it listens to the desktop.
         wait_until("Orca to speak", lambda: log.lines(), timeout=60)
         log.step("Orca starts", [])
 
         texts = Texts(args.language)
-        game_env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        if args.language != "en":
-            game_env.update(LANGUAGE=args.language, LANG="C.UTF-8")
+        game_env = dict(os.environ, QT_QPA_PLATFORM="xcb", **language_environment(args.language))
         with open(game_errors, "w") as errors:
             game = processes.start([args.program], env=game_env, stderr=errors)
         scenario(log, texts, game)
