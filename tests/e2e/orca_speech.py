@@ -33,6 +33,7 @@ import time
 SKIPPED = 77
 INNER = "TOBRELLA_ORCA_INNER"
 STEP_TIMEOUT = 15  # seconds for Orca to say what a step must make it say
+START_TIMEOUT = 60  # seconds for a part of the desktop to come up on a busy machine
 QUIET = 0.6  # seconds without a new utterance that end a step's speech
 RUN_TIMEOUT = 150
 
@@ -312,12 +313,14 @@ def play(args):
         accessibility_bus_address()
         processes.start(["openbox", "--sm-disable"])
         wait_until("openbox to manage the screen", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout,
+                   timeout=START_TIMEOUT)
         socket = os.path.join(home, "speechd.sock")
         processes.start(["speech-dispatcher", "--run-single", "--timeout", "0",
                          "--config-dir", os.path.join(home, "speechd"),
                          "--communication-method", "unix_socket", "--socket-path", socket])
-        wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket))
+        wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket),
+                   timeout=START_TIMEOUT)
         orca = ["orca"]
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
             orca += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
@@ -326,7 +329,7 @@ def play(args):
         processes.start(orca, env=dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + socket,
                                        **language_environment(args.language)))
         # Its first words ("Screen reader on.") say that it listens to the desktop.
-        wait_until("Orca to speak", lambda: log.lines(), timeout=60)
+        wait_until("Orca to speak", lambda: log.lines(), timeout=START_TIMEOUT)
         log.step("Orca starts", [])
 
         texts = Texts(args.language)
@@ -340,8 +343,9 @@ def play(args):
         return SKIPPED
     except Failed as failure:
         print("FAILED:", failure)
-        with open(game_errors) as errors:
-            sys.stdout.write(errors.read())
+        if os.path.exists(game_errors):
+            with open(game_errors) as errors:
+                sys.stdout.write(errors.read())
         return 1
     finally:
         processes.end_all()
@@ -359,45 +363,52 @@ def print_transcript(transcript, path):
 
 
 def scenario(log, texts, game):
-    cell, to_move = texts.cell, texts.to_move
+    cell, to_move, red_yellow = texts.cell, texts.to_move, ["red", "yellow"]
+    any_cell = texts.any_cell("(?:%s)" % "|".join(
+        re.escape(texts("BoardAccessible", owner)) for owner in ("empty", "red", "yellow")))
+
+    def say(action, keys, expected, cells=1):
+        """Presses the keys and waits for the expected texts; a move names no more cells than
+        the `cells` it is about, so never reads a row or the board."""
+        press(*keys)
+        spoken = log.step(action, expected)
+        named = len(any_cell.findall("\n".join(spoken)))
+        if named > cells:
+            raise Failed("after %s, %d cells named: %s" % (action, named, spoken))
+
     # Two seconds later the splash gives way of itself; a key could come just too late.
-    log.step("the splash appears, and gives way after 2 s",
-             ["Tobrella", texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
-              texts("Module1", "Do you want the computer to be player2 (yellow)?")])
-    press("Tab", "space")
-    log.step("Tab, Space (No)", [to_move(1), cell(1, 8, "empty")])
-    press("Right")
-    log.step("Right", [cell(2, 8, "empty")])
-    press("Right")
-    log.step("Right", [cell(3, 8, "empty")])
-    press("Left")
-    log.step("Left", [cell(2, 8, "empty")])
-    press("space")
-    log.step("Space", [cell(2, 8, "red"), to_move(2)])
+    say("the splash appears, and gives way after 2 s", [],
+        ["Tobrella", texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
+         texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
+    say("Tab, Space (No)", ["Tab", "space"], [to_move(1), cell(1, 8, "empty"), to_move(1)])
+    say("Right", ["Right"], [cell(2, 8, "empty")])
+    say("Right", ["Right"], [cell(3, 8, "empty")])
+    say("Left", ["Left"], [cell(2, 8, "empty")])
+    say("Space", ["space"], [cell(2, 8, "red"), to_move(2)])
     # Column 2 fills up, yellow and red in turn.
     for row in range(7, 0, -1):
         player = 2 if row % 2 else 1
-        press("2")
-        log.step("2", [cell(2, row, ["red", "yellow"][player - 1]), to_move(3 - player)])
-    press("2")
-    log.step("2 on the full column", [texts.full(2)])
-    press("KP_Enter")
-    log.step("where am I (KP_Enter)", [cell(2, 1, "yellow")])
+        say("2", ["2"], [cell(2, row, red_yellow[player - 1]), to_move(3 - player)])
+    # Red tries the full column twice: the second time the same cell keeps the focus.
+    for _ in range(2):
+        say("2 on the full column", ["2"], [texts.full(2)], cells=0)
+    say("Orca's where am I (KP_Enter)", ["KP_Enter"], [cell(2, 1, "yellow"), texts.full(2)])
+    say("Orca's read title (Insert+KP_Enter)", ["Insert+KP_Enter"], [to_move(1)], cells=0)
     for column, row, player in [(3, 8, 1), (3, 7, 2), (4, 8, 1), (4, 7, 2)]:
-        press(str(column))
-        log.step(str(column), [cell(column, row, ["red", "yellow"][player - 1]), to_move(3 - player)])
-    press("KP_Up")
-    log.step("flat review, current line (KP_Up)", [cell(1, 7, "empty"), cell(2, 7, "yellow")])
-    press("5")
-    log.step("5, four in a row", [texts("Module1", "Player 1 Won!!!")])
-    press("Return")
-    log.step("Enter (OK)", [texts("Form1", "New game?"), texts.line(*[(column, 8) for column in (2, 3, 4, 5)])])
-    press("Return")
-    log.step("Enter (Yes)", [texts("Module1", "Do you want the computer to be player2 (yellow)?")])
-    press("Return")
-    log.step("Enter (Yes: the computer plays yellow)", [to_move(1)])
-    press("4")
-    log.step("4, the computer answers", [cell(4, 8, "red"), texts.any_cell("yellow"), to_move(1)])
+        say(str(column), [str(column)], [cell(column, row, red_yellow[player - 1]),
+                                         to_move(3 - player)])
+    say("Orca's flat review, current line (KP_Up)", ["KP_Up"],
+        [cell(column, 7, owner) for column, owner in
+         [(1, "empty"), (2, "yellow"), (3, "yellow"), (4, "yellow"), (8, "empty")]], cells=8)
+    say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!")], cells=0)
+    say("Enter (OK)", ["Return"],
+        [texts("Form1", "New game?"), texts.line(*[(column, 8) for column in (2, 3, 4, 5)])],
+        cells=0)
+    say("Enter (Yes)", ["Return"],
+        [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
+    say("Enter (Yes: the computer plays yellow)", ["Return"], [to_move(1), to_move(1)])
+    say("4, the computer answers", ["4"],
+        [cell(4, 8, "red"), texts.any_cell("yellow"), to_move(1)], cells=2)
     press("ctrl+q")
     wait_until("the game to end", lambda: game.poll() is not None)
 
