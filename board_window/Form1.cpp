@@ -4,10 +4,8 @@
 #include "board_window/BoardAccessible.h"
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
-#include "platform/ScreenReaderEvents.h"
 #include "platform/Translations.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 
@@ -81,11 +79,6 @@ void Form1::setVisible(bool visible) {
         HandleLoad();
     }
     QMainWindow::setVisible(visible);
-    if (visible) {
-        // The window existed hidden while the opponent question was asked, and screen readers
-        // that looked at it then would not review it now.
-        platform::NotifyShown(QAccessible::queryAccessibleInterface(this));
-    }
 }
 
 void Form1::HandleLoad() {

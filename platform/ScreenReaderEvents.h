@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Accessibility events that Qt 6.4's AT-SPI bridge, which carries them to Linux screen readers,
-// sends wrong or not at all. Where the bridge is running they go out by hand over its own bus
-// connection; elsewhere (other platforms, the tests' offscreen platform) Qt's events go out.
+// sends wrong. Where the bridge is running they go out by hand over its own bus connection;
+// elsewhere (other platforms, the tests' offscreen platform) Qt's events go out.
 
 class QAccessibleInterface;
 
@@ -11,10 +11,5 @@ namespace tobrella::platform {
 // The description of `object` changed. The bridge sends the object's reference where the new
 // text belongs; Orca 43 fails on that and ignores the change.
 void NotifyDescriptionChanged(QAccessibleInterface* object);
-
-// `object` and everything in it is now visible. The bridge says only "showing" when a window
-// that already existed hidden is shown, so a screen reader that looked at the window before
-// keeps it as invisible, and its review of the screen finds nothing there.
-void NotifyShown(QAccessibleInterface* object);
 
 } // namespace tobrella::platform
