@@ -158,8 +158,8 @@ void BoardView::SpeakCell(std::int16_t disc, bool focusArrived) {
     focusArrived_ = focusArrived_ || focusArrived;
     if (!speechScheduled_) {
         speechScheduled_ = true;
-        // A message box that the move opens runs the event loop, so they hear the cell before
-        // the box: the winning disc before the winner message.
+        // Once per move, when all of it is done: a move and the computer's reply are one
+        // utterance, which a second notice would cut off.
         QMetaObject::invokeMethod(
             this,
             [this] {
