@@ -2,6 +2,7 @@
 #include "board_window/BoardView.h"
 
 #include "board_window/BoardAccessible.h"
+#include "platform/Twips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -67,9 +68,11 @@ void BoardView::ScheduleRepaint() {
 }
 
 QRectF BoardView::CircleOf(const Disc& disc) const {
-    const double tppX = screen_.TwipsPerPixelX();
-    const double tppY = screen_.TwipsPerPixelY();
-    const QRectF box(disc.left / tppX, disc.top / tppY, disc.width / tppX, disc.height / tppY);
+    using platform::TwipsToPixels;
+    const float tppX = screen_.TwipsPerPixelX();
+    const float tppY = screen_.TwipsPerPixelY();
+    const QRectF box(TwipsToPixels(disc.left, tppX), TwipsToPixels(disc.top, tppY),
+                     TwipsToPixels(disc.width, tppX), TwipsToPixels(disc.height, tppY));
     const double diameter = std::min(box.width(), box.height());
     QRectF circle(0, 0, diameter, diameter);
     circle.moveCenter(box.center());

@@ -5,6 +5,7 @@
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
 #include "platform/Translations.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -54,8 +55,10 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position) {
                 // Clicks arrive at the left edge of a pixel, in twips.
                 HandleMouseDown(button, modifiers,
-                                std::floor(position.x()) * services_.screen.TwipsPerPixelX(),
-                                std::floor(position.y()) * services_.screen.TwipsPerPixelY());
+                                platform::PixelsToTwips(std::floor(position.x()),
+                                                        services_.screen.TwipsPerPixelX()),
+                                platform::PixelsToTwips(std::floor(position.y()),
+                                                        services_.screen.TwipsPerPixelY()));
             });
     board_->SetKeyHandler([this](int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
         return HandleKeyDown(key, modifiers, autoRepeat);
@@ -67,8 +70,9 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
             [this] { Say(Saying::PlaceAndTurn, CursorDisc(), true); });
     board_->setFocus();
 
-    const QSize client(std::lround(kInitialClientWidthTwips / services_.screen.TwipsPerPixelX()),
-                       std::lround(kInitialClientHeightTwips / services_.screen.TwipsPerPixelY()));
+    const QSize client(
+        platform::TwipsToWholePixels(kInitialClientWidthTwips, services_.screen.TwipsPerPixelX()),
+        platform::TwipsToWholePixels(kInitialClientHeightTwips, services_.screen.TwipsPerPixelY()));
     board_->resize(client);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
 }
@@ -230,8 +234,7 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
 }
 
 void Form1::PlayLastColumn() {
-    const bool onBoard = module1_.LastColumn >= 0 && module1_.LastColumn < kColumns;
-    if (module1_.GameState == GameStatus::InPlay && onBoard) {
+    if (module1_.GameState == GameStatus::InPlay) {
         const std::int16_t row = module1_.LowestFreeRow(module1_.LastColumn);
         Say(row < 0 ? Saying::Place : Saying::Move,
             DiscIndex(module1_.LastColumn, std::max<std::int16_t>(row, 0)));

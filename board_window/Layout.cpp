@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_window/Layout.h"
 
+#include "platform/Twips.h"
 #include "rules/Board.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@ namespace tobrella {
 namespace {
 
 // std::lrint rounds in the current rounding mode, which is to nearest with ties to even.
-std::int32_t EighthRounded(double twipsPerPixel, int pixels) {
-    return static_cast<std::int32_t>(std::lrint(twipsPerPixel * pixels / kColumns));
+std::int32_t EighthRounded(float twipsPerPixel, int pixels) {
+    return static_cast<std::int32_t>(
+        std::lrint(platform::PixelsToTwips(pixels, twipsPerPixel) / kColumns));
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules/Invariant.h"
 #include "rules/Module1.h"
 
 namespace tobrella {
 
 void Module1::ComputerMove() {
-    // On a full board no draw could ever find room.
-    if (BoardIsFull()) {
-        return;
-    }
+    // Else no draw could ever find room. A full board has already ended the game as a draw.
+    TOBRELLA_INVARIANT(!BoardIsFull());
     // A refused drop leaves `player` alone; the drop that lands hands it on and ends the loop.
     std::int16_t player = kPlayer2;
     std::int16_t result = -1;

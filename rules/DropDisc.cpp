@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules/Invariant.h"
 #include "rules/Module1.h"
 
 #include "rules/Texts.h"
@@ -8,6 +9,8 @@ namespace tobrella {
 using platform::MsgBoxStyle;
 
 std::int16_t Module1::DropDisc(const std::int16_t& column, std::int16_t& player) {
+    // Clicks find their column on the board, keys and the computer choose one there.
+    TOBRELLA_INVARIANT(column >= 0 && column < kColumns);
     const std::int16_t row = LowestFreeRow(column);
     if (row < 0) {
         // A full column refuses the disc; the same player moves again.

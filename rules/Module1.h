@@ -41,7 +41,8 @@ public:
     std::int16_t DropDisc(const std::int16_t& column, std::int16_t& player);
 
     // Scans the whole board for four in a row; the owner of the first line found, or 0.
-    // Every compared disc flashes green and gets its colour back.
+    // Every compared disc is set green and gets its colour back within the scan, so the board,
+    // repainted only afterwards, never shows the green.
     Player FindWinner();
     // 1 when the three cells after (x, y) in `direction` (0..7, clockwise from up) lie on
     // the board and all belong to `player`, else 0.

@@ -2,6 +2,7 @@
 #include "splash/frmSplash.h"
 
 #include "platform/Translations.h"
+#include "platform/Twips.h"
 #include "resources/Images.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tobrella {
 
@@ -237,11 +237,11 @@ void frmSplash::HandOver() {
 }
 
 QRect frmSplash::ToPixels(float left, float top, float width, float height) const {
-    // Edges are converted, not sizes, so that neighbouring controls meet as designed.
+    using platform::TwipsToWholePixels;
     const float x = services_.screen.TwipsPerPixelX();
     const float y = services_.screen.TwipsPerPixelY();
-    const QPoint topLeft(std::lround(left / x), std::lround(top / y));
-    const QPoint end(std::lround((left + width) / x), std::lround((top + height) / y));
+    const QPoint topLeft(TwipsToWholePixels(left, x), TwipsToWholePixels(top, y));
+    const QPoint end(TwipsToWholePixels(left + width, x), TwipsToWholePixels(top + height, y));
     return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
 }
 

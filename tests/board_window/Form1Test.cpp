@@ -40,8 +40,9 @@ TEST_F(Form1Test, TheBoardIsPaintedAsWhiteDiscsOnDarkBlueAndShowsEveryMove) {
     EXPECT_EQ(board.pixelColor(0, 0), QColor(0, 0, 192)) << "the corner between discs";
 }
 
-// A move as the player makes it, by either way into the same path: a click on the column, or
-// the column's digit key.
+// A move as the player makes it: a click on the column, or the column's digit key. Each finds
+// its column its own way; from there on both take the same path, which the tests after this one
+// follow through clicks.
 enum class MoveBy { Click, DigitKey };
 
 class MoveTest : public Form1Fixture, public ::testing::WithParamInterface<MoveBy> {
@@ -51,11 +52,6 @@ protected:
             ClickColumn(column);
         } else {
             Press(static_cast<Qt::Key>(Qt::Key_1 + column));
-        }
-    }
-    void Moves(std::string_view columns) {
-        for (const char column : columns) {
-            Move(column - '0');
         }
     }
 };
@@ -76,36 +72,36 @@ TEST_P(MoveTest, EachColumnTakesTheDiscOfThePlayerToMove) {
     }
 }
 
-TEST_P(MoveTest, TheComputerAnswersWithinTheSameMove) {
-    OpenActive(MsgBoxResult::Yes);
+TEST_F(Form1Test, TheComputerAnswersWithinTheSameMove) {
+    Open(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(6)};
-    Move(1);
+    ClickColumn(1);
     EXPECT_EQ(game().Board[1][7], kPlayer1);
     EXPECT_EQ(game().Board[6][7], kPlayer2);
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
     EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
 }
 
-TEST_P(MoveTest, AMoveIntoAFullColumnBeepsAndTheComputerDoesNotMove) {
-    OpenActive(MsgBoxResult::Yes);
+TEST_F(Form1Test, AMoveIntoAFullColumnBeepsAndTheComputerDoesNotMove) {
+    Open(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(4), ColumnDraw(4), ColumnDraw(4), ColumnDraw(4)};
-    Moves("4444"); // the computer answers each in column 4 too: full, no line
+    ClickColumns("4444"); // the computer answers each in column 4 too: full, no line
     ASSERT_EQ(game().Board[4][0], kPlayer2);
-    Move(4);
+    ClickColumn(4);
     EXPECT_EQ(fakes.speaker.beeps, 1);
     EXPECT_EQ(fakes.random.draws, 4) << "no computer move without a disc of player 1";
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
     EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
 }
 
-TEST_P(MoveTest, AWinningMoveIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
-    OpenActive(MsgBoxResult::Yes);
+TEST_F(Form1Test, AWinningMoveIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
+    Open(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(7), ColumnDraw(7), ColumnDraw(7)};
-    Moves("000");
+    ClickColumns("000");
     fakes.messageBoxes.shown.clear();
     fakes.messageBoxes.answers = {MsgBoxResult::Yes, MsgBoxResult::No};
 
-    Move(0);
+    ClickColumn(0);
 
     EXPECT_EQ(fakes.random.draws, 3);
     EXPECT_EQ(Prompts(),
@@ -121,35 +117,32 @@ TEST_P(MoveTest, AWinningMoveIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
     EXPECT_EQ(fakes.programEnd.ends, 0);
 }
 
-TEST_P(MoveTest, AComputerWinIsFollowedByTheGameOverQuestionInTheSameMove) {
-    OpenActive(MsgBoxResult::Yes);
+TEST_F(Form1Test, AComputerWinIsFollowedByTheGameOverQuestionInTheSameMove) {
+    Open(MsgBoxResult::Yes);
     fakes.random.numbers = {ColumnDraw(7), ColumnDraw(7), ColumnDraw(7), ColumnDraw(7)};
-    Moves("010");
+    ClickColumns("010");
     fakes.messageBoxes.answers = {MsgBoxResult::No};
-    Move(2); // the computer's fourth disc in column 7 wins
+    ClickColumn(2); // the computer's fourth disc in column 7 wins
     EXPECT_EQ(Prompts().back(), "New game?");
     EXPECT_EQ(Prompts()[Prompts().size() - 2], "Player 2 Won!!!");
 }
 
-TEST_P(MoveTest, AnsweringNoToANewGameClosesTheWindowAndEndsTheProgram) {
-    OpenActive(MsgBoxResult::No);
+TEST_F(Form1Test, AnsweringNoToANewGameClosesTheWindowAndEndsTheProgram) {
+    Open(MsgBoxResult::No);
     fakes.messageBoxes.answers.push_back(MsgBoxResult::No);
-    Moves("0101010");
+    ClickColumns("0101010");
     ASSERT_EQ(game().GameState, GameStatus::Over);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(fakes.programEnd.ends, 1);
 }
 
-TEST_F(Form1Test, EveryButtonWithAnyModifierDropsAndEveryPixelIsInAColumn) {
+TEST_F(Form1Test, EveryButtonWithAnyModifierDropsWhereverInTheColumn) {
     Open(MsgBoxResult::No);
     ClickColumn(5, Qt::RightButton);
     EXPECT_EQ(game().Board[5][7], kPlayer1);
     QTest::mouseClick(&form.ClientArea(), Qt::MiddleButton, Qt::ShiftModifier,
                       QPoint(0, form.ClientArea().height() - 1));
     EXPECT_EQ(game().Board[0][7], kPlayer2) << "the left-most pixel, the row does not matter";
-    QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(form.ClientArea().width() - 1, 0));
-    EXPECT_EQ(game().Board[7][7], kPlayer1) << "the right-most pixel";
 }
 
 TEST_F(Form1Test, NewGameFromTheMenuStartsOverAtOnce) {

@@ -18,48 +18,49 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalogue import translated  # noqa: E402
+
 SKIPPED = 77
 INNER = "TOBRELLA_ATSPI_INNER"
 STEP_TIMEOUT = 20  # seconds for any one thing to appear; a splash window may come first
 
-# What the game says, as it says it in each language the check runs in.
-TEXTS = {
-    "en": {
-        "environment": {},
-        "opponent": "Opponent",
-        "opponent question": "Do you want the computer to be player2 (yellow)?",
-        "no": "No",
-        "red to move": "Next move player 1 (Red)",
-        "yellow to move": "Next move player 2 (Yellow)",
-        "cell": "Column %d, row %d: %s",
-        "empty": "empty", "red": "red", "yellow": "yellow",
-        "player 1 won": "Player 1 Won!!!",
-        "ok": "OK",
-        "game over": "Game over",
-        "new game question": "New game?",
-    },
-    "de": {
-        "environment": {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"},
-        "opponent": "Gegner",
-        "opponent question": "Soll der Computer Spieler 2 (Gelb) sein?",
-        "no": "Nein",
-        "red to move": "Nächster Zug: Spieler 1 (Rot)",
-        "yellow to move": "Nächster Zug: Spieler 2 (Gelb)",
-        "cell": "Spalte %d, Zeile %d: %s",
-        "empty": "leer", "red": "rot", "yellow": "gelb",
-        "player 1 won": "Spieler 1 hat gewonnen!!!",
-        "ok": "OK",
-        "game over": "Spiel vorbei",
-        "new game question": "Neues Spiel?",
-    },
+# What the game says: its catalogue's context and English text.
+GAME_TEXTS = {
+    "opponent": ("Module1", "Opponent"),
+    "opponent question": ("Module1", "Do you want the computer to be player2 (yellow)?"),
+    "red to move": ("Module1", "Next move player 1 (Red)"),
+    "yellow to move": ("Module1", "Next move player 2 (Yellow)"),
+    "cell": ("BoardAccessible", "Column %1, row %2: %3"),
+    "empty": ("BoardAccessible", "empty"),
+    "red": ("BoardAccessible", "red"),
+    "yellow": ("BoardAccessible", "yellow"),
+    "player 1 won": ("Module1", "Player 1 Won!!!"),
+    "game over": ("Form1", "Game over"),
+    "new game question": ("Form1", "New game?"),
 }
+
+# Each language the check runs in: its environment, and Qt's own buttons, which Qt's catalogue
+# translates.
+LANGUAGES = {
+    "en": {"environment": {}, "no": "No", "ok": "OK"},
+    "de": {"environment": {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}, "no": "Nein", "ok": "OK"},
+}
+
+
+def texts_in(language):
+    """Every text the check reads, as the game says it in this language."""
+    texts = dict(LANGUAGES[language])
+    for key, (context, source) in GAME_TEXTS.items():
+        texts[key] = source if language == "en" else translated(language, context, source)
+    return texts
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
     language = sys.argv[2] if len(sys.argv) > 2 else "en"
     if os.environ.get(INNER):
-        sys.exit(check_game(program, TEXTS[language]))
+        sys.exit(check_game(program, texts_in(language)))
     sys.exit(run_inside_xvfb_and_bus(program, language))
 
 
@@ -139,16 +140,18 @@ def check_game(program, texts):
 
     def wait_for(what, find):
         deadline = time.monotonic() + STEP_TIMEOUT
+        gone = None
         while time.monotonic() < deadline:
             pump()
             try:
                 found = find()
-            except Exception:  # the tree changes under us while windows come and go
-                found = None
+            except GLib.Error as error:  # an object of the tree went away while windows changed
+                found, gone = None, error
             if found:
                 return found
             time.sleep(0.05)
-        raise Failed("timed out waiting for " + what)
+        raise Failed("timed out waiting for " + what
+                     + ("" if gone is None else "; the tree last said: " + gone.message))
 
     def game_app():
         desktop = pyatspi.Registry.getDesktop(0)
@@ -164,7 +167,8 @@ def check_game(program, texts):
             return None
         for i in range(app.childCount):
             child = app.getChildAtIndex(i)
-            if child.getRoleName() == role and (name is None or child.name == name):
+            if (child is not None and child.getRoleName() == role
+                    and (name is None or child.name == name)):
                 return child
         return None
 
@@ -182,7 +186,8 @@ def check_game(program, texts):
         subprocess.run(["xdotool", "key", key], check=True)
 
     def cell(x, y, owner):
-        return texts["cell"] % (x, y, texts[owner])
+        return (texts["cell"].replace("%1", str(x)).replace("%2", str(y))
+                .replace("%3", texts[owner]))
 
     window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The game's command line, run as from a plain terminal or over ssh: no display at all.
 
-Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE
+Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE [TEST_CLASS ...]
 
 --help, --version and stray arguments must be answered before Qt opens a display, with no Qt
 warnings. Options the game does not know may be Qt's, so those runs name Qt's offscreen
@@ -116,4 +116,4 @@ class ManualPage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -30,7 +30,12 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalogue import translated  # noqa: E402
+from reruns import LEAK_CHECKER_CRASHED, EnvironmentFault, run_with_reruns  # noqa: E402
+
 SKIPPED = 77
+ENVIRONMENT_FAULT = 75  # how the run inside the desktop tells of one, printed with its cause
 INNER = "TOBRELLA_ORCA_INNER"
 STEP_TIMEOUT = 15  # seconds for Orca to say what a step must make it say
 START_TIMEOUT = 60  # seconds for a part of the desktop to come up on a busy machine
@@ -57,7 +62,11 @@ def main():
     args.program = os.path.abspath(args.program)
     if os.environ.get(INNER):
         sys.exit(play(args))
-    sys.exit(run_on_own_desktop(args))
+    try:
+        sys.exit(run_with_reruns(lambda: run_on_own_desktop(args)))
+    except EnvironmentFault as fault:
+        print("FAILED: a fault of the environment, on every attempt:", fault)
+        sys.exit(1)
 
 
 # The desktop --------------------------------------------------------------------------------
@@ -102,8 +111,7 @@ def run_on_own_desktop(args):
         with os.fdopen(read_end) as displays:
             display = displays.readline().strip()
         if not display:
-            print("Xvfb did not start")
-            return 1
+            raise EnvironmentFault("Xvfb did not start")
         runtime = os.path.join(home, "runtime")
         os.makedirs(runtime, mode=0o700)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
@@ -121,10 +129,15 @@ def run_on_own_desktop(args):
         if args.record:
             command.append("--record")
         try:
-            return subprocess.run(command, env=env, timeout=RUN_TIMEOUT).returncode
+            run = subprocess.run(command, env=env, timeout=RUN_TIMEOUT, stdout=subprocess.PIPE,
+                                 text=True)
         except subprocess.TimeoutExpired:
-            print("the run did not end within %d s" % RUN_TIMEOUT)
+            print("FAILED: the run did not end within %d s" % RUN_TIMEOUT)
             return 1
+        sys.stdout.write(run.stdout)
+        if run.returncode == ENVIRONMENT_FAULT:
+            raise EnvironmentFault(run.stdout.splitlines()[0] if run.stdout else "unknown")
+        return run.returncode
     finally:
         if xvfb is not None:
             xvfb.terminate()
@@ -144,13 +157,18 @@ def accessibility_bus_address():
         raise Skipped("the accessibility bus does not start: " + error.message)
 
 
-def wait_until(what, condition, timeout=STEP_TIMEOUT):
+def wait_until(what, condition, timeout=STEP_TIMEOUT, fault=Failed):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if condition():
             return
         time.sleep(0.05)
-    raise Failed("timed out waiting for " + what)
+    raise fault("timed out waiting for " + what)
+
+
+def start_up(what, condition):
+    """A part of the desktop coming up: its failure is the environment's, not the game's."""
+    wait_until(what, condition, timeout=START_TIMEOUT, fault=EnvironmentFault)
 
 
 class Processes:
@@ -241,30 +259,14 @@ def contains_in_order(lines, expected):
 
 # The game's texts -----------------------------------------------------------------------------
 
-TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                            "translations")
-
-
-def catalogue(language):
-    """The game's texts in `language`, keyed by (context, English text)."""
-    if language == "en":
-        return {}
-    import xml.etree.ElementTree as ElementTree
-    root = ElementTree.parse(os.path.join(TRANSLATIONS, "tobrella_%s.ts" % language)).getroot()
-    texts = {}
-    for context in root.iter("context"):
-        name = context.findtext("name")
-        for message in context.iter("message"):
-            texts[(name, message.findtext("source"))] = message.findtext("translation")
-    return texts
-
-
 class Texts:
+    """The game's texts in the player's language, as its catalogue has them."""
+
     def __init__(self, language):
-        self.translations = catalogue(language)
+        self.language = language
 
     def __call__(self, context, english, *arguments):
-        text = self.translations.get((context, english)) or english
+        text = english if self.language == "en" else translated(self.language, context, english)
         for number, argument in enumerate(arguments, start=1):
             text = text.replace("%%%d" % number, str(argument))
         return text
@@ -312,15 +314,13 @@ def play(args):
     try:
         accessibility_bus_address()
         processes.start(["openbox", "--sm-disable"])
-        wait_until("openbox to manage the screen", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout,
-                   timeout=START_TIMEOUT)
+        start_up("openbox to manage the screen", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
         socket = os.path.join(home, "speechd.sock")
         processes.start(["speech-dispatcher", "--run-single", "--timeout", "0",
                          "--config-dir", os.path.join(home, "speechd"),
                          "--communication-method", "unix_socket", "--socket-path", socket])
-        wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket),
-                   timeout=START_TIMEOUT)
+        start_up("speech-dispatcher's socket", lambda: os.path.exists(socket))
         orca = ["orca"]
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
             orca += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
@@ -329,7 +329,7 @@ def play(args):
         processes.start(orca, env=dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + socket,
                                        **language_environment(args.language)))
         # Its first words ("Screen reader on.") say that it listens to the desktop.
-        wait_until("Orca to speak", lambda: log.lines(), timeout=START_TIMEOUT)
+        start_up("Orca to speak (it may not have reached the desktop)", lambda: log.lines())
         log.step("Orca starts", [])
 
         texts = Texts(args.language)
@@ -337,10 +337,18 @@ def play(args):
         with open(game_errors, "w") as errors:
             game = processes.start([args.program], env=game_env, stderr=errors)
         scenario(log, texts, game)
+        if game.returncode != 0:
+            with open(game_errors) as errors:
+                if LEAK_CHECKER_CRASHED in errors.read():
+                    raise EnvironmentFault("the leak checker crashed as the game ended")
+            raise Failed("the game ended with status %d" % game.returncode)
         return 0
     except Skipped as skipped:
         print("SKIPPED:", skipped)
         return SKIPPED
+    except EnvironmentFault as fault:
+        print(fault)
+        return ENVIRONMENT_FAULT
     except Failed as failure:
         print("FAILED:", failure)
         if os.path.exists(game_errors):

@@ -25,6 +25,31 @@ TEST(TwipsTest, TwipsPerPixelFollowTheScreensLogicalDpi) {
     EXPECT_EQ(screen.TwipsPerPixelY(), 15.0f);
 }
 
+TEST(TwipsTest, ConvertsBothWaysAndRoundsWholePixelsHalvesAwayFromZero) {
+    const struct {
+        float twips;
+        float twipsPerPixel;
+        double pixels;
+        int wholePixels;
+    } cases[] = {
+        {8280, 15, 552, 552},    // the board window's width at 96 DPI
+        {6975, 12, 581.25, 581}, // its height at 120 DPI
+        {2745, 10, 274.5, 275},  // a half: away from zero, not to the even 274
+        {3075, 10, 307.5, 308},  // a half with an even neighbour below
+        {7, 15, 7.0 / 15, 0},    // under half a pixel
+        {0, 15, 0, 0},
+        {1440, TwipsPerPixel(110), 110, 110}, // a twips-per-pixel that is no whole number
+        {240, TwipsPerPixel(51), 8.5, 9},     // a half, though 1440 / 51 is no float
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.twips << " twips at " << c.twipsPerPixel);
+        EXPECT_NEAR(TwipsToPixels(c.twips, c.twipsPerPixel), c.pixels, 1e-4);
+        EXPECT_EQ(TwipsToWholePixels(c.twips, c.twipsPerPixel), c.wholePixels);
+        // Back from the exact pixels to the twips they came from.
+        EXPECT_NEAR(PixelsToTwips(c.pixels, c.twipsPerPixel), c.twips, 1e-3);
+    }
+}
+
 TEST(SequenceRandomTest, DrawsTheSameSequenceInEveryRunWithinZeroToOne) {
     SequenceRandom first;
     SequenceRandom second;

@@ -47,14 +47,14 @@ TEST_F(ComputerMoveTest, AWinningMoveAnnouncesPlayer2AndStillHandsTheTurnBack) {
     EXPECT_EQ(game.CurrentPlayer, kPlayer1);
 }
 
-TEST_F(ComputerMoveTest, OnAFullBoardItDrawsNothingAndReturns) {
+// A full board ends the game as a draw before the computer could be asked; were it asked all
+// the same, it would draw columns for ever.
+TEST_F(ComputerMoveTest, OnAFullBoardItFailsLoudly) {
     for (auto& column : game.Board) {
         column.fill(kPlayer1);
     }
     game.CurrentPlayer = kPlayer2;
-    game.ComputerMove(); // the empty random script would fail the test if it drew
-    EXPECT_EQ(fakes.random.draws, 0);
-    EXPECT_EQ(fakes.speaker.beeps, 0);
+    EXPECT_DEATH(game.ComputerMove(), "invariant broken: !BoardIsFull()");
 }
 
 } // namespace

@@ -111,5 +111,14 @@ TEST_F(DropDiscTest, FourInARowOnTheLastCellIsAWinNotADraw) {
     EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "Player 2 Won!!!");
 }
 
+// Every caller finds its column on the board; one off it would write outside the board.
+TEST_F(DropDiscTest, AColumnOffTheBoardFailsLoudly) {
+    for (const std::int16_t column : {std::int16_t{-1}, kColumns}) {
+        std::int16_t player = kPlayer1;
+        EXPECT_DEATH(game.DropDisc(column, player), "invariant broken: column >= 0")
+            << "column " << column;
+    }
+}
+
 } // namespace
 } // namespace tobrella::testing

@@ -7,6 +7,7 @@
 #include "board_window/BoardAccessible.h"
 #include "board_window/Form1.h"
 #include "splash/frmSplash.h"
+#include "tests/support/Catalogue.h"
 #include "tests/support/FakeServices.h"
 
 #include <QAccessible>
@@ -74,10 +75,14 @@ protected:
 
 TEST_F(GermanForm1Test, CaptionMenuScreenReaderAndQtsButtonsSpeakGerman) {
     Open();
-    EXPECT_EQ(form.windowTitle(), "Nächster Zug: Spieler 1 (Rot)");
-    EXPECT_EQ(form.NewGameItem().text(), "Neues Spiel");
-    EXPECT_EQ(form.ExitItem().text(), "Beenden");
-    EXPECT_EQ(CellName(2, 7, kPlayer2Colour), "Spalte 3, Zeile 8: gelb");
+    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", "Next move player 1 (Red)"));
+    EXPECT_EQ(form.NewGameItem().text(), CatalogueText("Form1", "New game"));
+    EXPECT_EQ(form.ExitItem().text(), CatalogueText("Form1", "Exit"));
+    EXPECT_EQ(CellName(2, 7, kPlayer2Colour),
+              CatalogueText("BoardAccessible", "Column %1, row %2: %3")
+                  .arg(3)
+                  .arg(8)
+                  .arg(CatalogueText("BoardAccessible", "yellow")));
     // Qt's own catalogue, from Debian's qt6-translations-l10n.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Nein");
@@ -99,7 +104,7 @@ TEST_F(HebrewForm1Test, TheMenuMirrorsWhileTheBoardKeepsColumnOneAtTheLeft) {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.menuBar()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.ClientArea().layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(form.windowTitle(), "המהלך הבא: שחקן 1 (אדום)");
+    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", "Next move player 1 (Red)"));
 
     // A click at the far left drops into column 1, digit 2 into the next column to the right.
     QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -127,7 +132,11 @@ TEST_F(HebrewForm1Test, TheMenuMirrorsWhileTheBoardKeepsColumnOneAtTheLeft) {
     ASSERT_NE(board, nullptr);
     QAccessibleInterface* bottomLeft = board->tableInterface()->cellAt(7, 0);
     QAccessibleInterface* bottomRight = board->tableInterface()->cellAt(7, 7);
-    EXPECT_EQ(bottomLeft->text(QAccessible::Name), "עמודה 1, שורה 8: אדום");
+    EXPECT_EQ(bottomLeft->text(QAccessible::Name),
+              CatalogueText("BoardAccessible", "Column %1, row %2: %3")
+                  .arg(1)
+                  .arg(8)
+                  .arg(CatalogueText("BoardAccessible", "red")));
     EXPECT_LT(bottomLeft->rect().center().x(), bottomRight->rect().center().x());
 }
 
