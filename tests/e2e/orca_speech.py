@@ -278,11 +278,11 @@ class Texts:
     def to_move(self, player):
         return self("Module1", ["Next move player 1 (Red)", "Next move player 2 (Yellow)"][player - 1])
 
-    def any_cell(self, owner):
-        """A cell of the owner's, wherever it is."""
+    def any_cell(self, *owners):
+        """A cell holding any of the owners ("empty", "red", "yellow"), wherever it is."""
         template = re.escape(self("BoardAccessible", "Column %1, row %2: %3"))
-        for number, value in (("1", "[1-8]"), ("2", "[1-8]"),
-                              ("3", re.escape(self("BoardAccessible", owner)))):
+        held = "(?:%s)" % "|".join(re.escape(self("BoardAccessible", owner)) for owner in owners)
+        for number, value in (("1", "[1-8]"), ("2", "[1-8]"), ("3", held)):
             template = template.replace(re.escape("%" + number), value)
         return re.compile(template)
 
@@ -372,8 +372,7 @@ def print_transcript(transcript, path):
 
 def scenario(log, texts, game):
     cell, to_move, red_yellow = texts.cell, texts.to_move, ["red", "yellow"]
-    any_cell = texts.any_cell("(?:%s)" % "|".join(
-        re.escape(texts("BoardAccessible", owner)) for owner in ("empty", "red", "yellow")))
+    any_cell = texts.any_cell("empty", "red", "yellow")
 
     def say(action, keys, expected, cells=1):
         """Presses the keys and waits for the expected texts; a move names no more cells than
