@@ -20,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
+from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
 
 SKIPPED = 77
 INNER = "TOBRELLA_ATSPI_INNER"
@@ -65,18 +66,12 @@ def main():
 
 
 def run_inside_xvfb_and_bus(program, language):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
+    xvfb, display = start_xvfb()
     try:
-        with os.fdopen(read_end) as displays:
-            display = displays.readline().strip()  # Xvfb writes it once it accepts clients
         if not display:
             print("Xvfb did not start")
             return 1
-        env = dict(os.environ, DISPLAY=":" + display, **{INNER: "1"})
+        env = dict(os.environ, DISPLAY=display, **{INNER: "1"})
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)
         inner = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program,
@@ -86,19 +81,6 @@ def run_inside_xvfb_and_bus(program, language):
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)
-
-
-def accessibility_bus_starts():
-    from gi.repository import Gio, GLib
-    try:
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                None, GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE,
-                                15000, None)
-        return bool(address.unpack()[0])
-    except GLib.Error as error:
-        print("the accessibility bus does not start:", error.message)
-        return False
 
 
 class Failed(Exception):
@@ -119,7 +101,9 @@ def board_window_id(caption):
 
 
 def check_game(program, texts):
-    if not accessibility_bus_starts():
+    error = accessibility_bus_error()
+    if error:
+        print("the accessibility bus does not start:", error)
         return SKIPPED
     import pyatspi
     from gi.repository import GLib

@@ -32,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
+from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
 from reruns import LEAK_CHECKER_CRASHED, EnvironmentFault, run_with_reruns  # noqa: E402
 
 SKIPPED = 77
@@ -40,6 +41,7 @@ INNER = "TOBRELLA_ORCA_INNER"
 STEP_TIMEOUT = 15  # seconds for Orca to say what a step must make it say
 START_TIMEOUT = 60  # seconds for a part of the desktop to come up on a busy machine
 QUIET = 0.6  # seconds without a new utterance that end a step's speech
+RECORD_WAIT = 4  # seconds a step waits for what it expects, with --record
 RUN_TIMEOUT = 150
 
 
@@ -56,7 +58,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("language", nargs="?", default="en")
     parser.add_argument("--transcript")
-    # Says nothing is wrong: only writes down what Orca said, step by step.
+    # Fails on nothing: waits a while for each step's words and writes down what Orca said.
     parser.add_argument("--record", action="store_true")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
@@ -102,14 +104,7 @@ def run_on_own_desktop(args):
     xvfb = None
     try:
         prepare_home(home, args.language)
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as displays:
-            display = displays.readline().strip()
+        xvfb, display = start_xvfb()
         if not display:
             raise EnvironmentFault("Xvfb did not start")
         runtime = os.path.join(home, "runtime")
@@ -117,7 +112,7 @@ def run_on_own_desktop(args):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
                "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
                "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-               "XDG_CACHE_HOME": os.path.join(home, ".cache"), "DISPLAY": ":" + display,
+               "XDG_CACHE_HOME": os.path.join(home, ".cache"), "DISPLAY": display,
                "LANG": "C.UTF-8", INNER: "1"}
         for name in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TOBRELLA_ORCA_DEBUG"):
             if name in os.environ:
@@ -143,18 +138,6 @@ def run_on_own_desktop(args):
             xvfb.terminate()
             xvfb.wait(timeout=10)
         shutil.rmtree(home, ignore_errors=True)
-
-
-def accessibility_bus_address():
-    from gi.repository import Gio, GLib
-    try:
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                              None, GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE,
-                              15000, None)
-        return reply.unpack()[0]
-    except GLib.Error as error:
-        raise Skipped("the accessibility bus does not start: " + error.message)
 
 
 def wait_until(what, condition, timeout=STEP_TIMEOUT, fault=Failed):
@@ -214,15 +197,14 @@ class SpeechLog:
     def step(self, action, expected, timeout=STEP_TIMEOUT):
         """The lines spoken after `action`: once each expected text has been spoken, in order,
         and Orca has then been quiet for a moment."""
-        if self.record:
-            time.sleep(2)  # time for Orca to begin whatever it says
-            expected = []
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + (RECORD_WAIT if self.record else timeout)
         while True:
             spoken = self.lines()[self.read:]
             if contains_in_order(spoken, expected):
                 break
             if time.monotonic() > deadline:
+                if self.record:
+                    break
                 self.transcript.append((action, spoken))
                 raise Failed("after %s, expected %s in order; Orca said %s"
                              % (action, expected, spoken))
@@ -312,7 +294,9 @@ def play(args):
     processes = Processes()
     game_errors = os.path.join(home, "game.stderr")
     try:
-        accessibility_bus_address()
+        error = accessibility_bus_error()
+        if error:
+            raise Skipped("the accessibility bus does not start: " + error)
         processes.start(["openbox", "--sm-disable"])
         start_up("openbox to manage the screen", lambda: b"window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
@@ -380,7 +364,7 @@ def scenario(log, texts, game):
         press(*keys)
         spoken = log.step(action, expected)
         named = len(any_cell.findall("\n".join(spoken)))
-        if named > cells:
+        if named > cells and not log.record:
             raise Failed("after %s, %d cells named: %s" % (action, named, spoken))
 
     # Two seconds later the splash gives way of itself; a key could come just too late.
