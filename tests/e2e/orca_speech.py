@@ -14,17 +14,19 @@ Orca refuses to start while another Orca of the same user runs anywhere on the m
 `orca --replace` would end those), so as root Orca runs in a PID namespace of its own, where it
 sees only itself.
 
-Usage: orca_speech.py PROGRAM [LANGUAGE] [--transcript FILE]. LANGUAGE (de, ...) runs the game
-in that language; the game's texts are then read from its catalogue. --transcript writes every
-spoken line to FILE. Exits 77 (skipped) when the accessibility bus, speech-dispatcher or Orca
-cannot be started here, saying why.
+Usage: orca_speech.py PROGRAM [LANGUAGE] [--transcript FILE] [--record]. LANGUAGE (de, ...)
+runs the game and Orca in that language, with the game's texts read from its catalogue.
+--transcript writes every spoken line to FILE, step by step; --record fails on nothing and only
+writes down what was said (to compare builds). A part of the desktop that does not come up
+(Xvfb, openbox, speech-dispatcher, Orca's first words) is a fault of the environment: the run
+starts again on a fresh desktop, and says so with the cause. Exits 77 (skipped) when the
+accessibility bus does not start here.
 """
 
 import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -82,7 +84,7 @@ def write(path, text):
 def prepare_home(home, language):
     """A private HOME: ALSA's null device (speech-dispatcher stops without an audio output) and a
     speech-dispatcher configuration whose only module logs what it is given to say, in UTF-8."""
-    write(os.path.join(home, ".asoundrc"), "pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+    write(os.path.join(home, ".asoundrc"), "pcm.!default { type null }\n")
     log = os.path.join(home, "speech.log")
     config = os.path.join(home, "speechd")
     write(os.path.join(config, "speechd.conf"),
@@ -258,7 +260,8 @@ class Texts:
                     self("BoardAccessible", owner))
 
     def to_move(self, player):
-        return self("Module1", ["Next move player 1 (Red)", "Next move player 2 (Yellow)"][player - 1])
+        return self("Module1",
+                    ["Next move player 1 (Red)", "Next move player 2 (Yellow)"][player - 1])
 
     def any_cell(self, *owners):
         """A cell holding any of the owners ("empty", "red", "yellow"), wherever it is."""
