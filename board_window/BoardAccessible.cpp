@@ -278,6 +278,10 @@ QString OneAfterTheOther(const QString& first, const QString& second) {
 }
 
 void NotifySpokenCell(BoardView& view, bool focusArrived) {
+    // Without a screen reader listening there is nobody to tell, and no need to build the cells.
+    if (!QAccessible::isActive()) {
+        return;
+    }
     // Every BoardView is described by a BoardAccessible (InstallBoardAccessibility).
     if (auto* board =
             dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&view))) {
