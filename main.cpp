@@ -19,6 +19,9 @@ int main(int argc, char* argv[]) {
         return *status;
     }
     QApplication app(argc, argv);
+    // Before any window exists, so that a right-to-left language mirrors menus and dialogs, and
+    // before the arguments left to the game are checked, so that a mistake is told in it too.
+    const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
     if (const auto status =
             tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
         return *status;
@@ -28,8 +31,6 @@ int main(int argc, char* argv[]) {
     const QIcon icon = tobrella::resources::ApplicationIcon();
     QApplication::setWindowIcon(icon);
     QApplication::setDesktopFileName(QStringLiteral(TOBRELLA_APP_ID));
-    // Before any window exists, so that a right-to-left language mirrors menus and dialogs.
-    const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
 
     tobrella::platform::QtPlatform platform;
     // The board window is created on first use: the splash shows it when it gives way.

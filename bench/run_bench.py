@@ -19,6 +19,7 @@ import tempfile
 import time
 
 BOARD_CAPTION = "Next move player 1 (Red)"
+GERMAN = "de"
 MAX_PROBES = 780
 
 
@@ -96,24 +97,31 @@ def probe(build_dir, env, program, caption=None, idle=0, settle=3):
 
 def run_startup(build_dir, runs, quick_runs, idle):
     """Full runs (to the board, memory, idling) and quick runs that end at the first window
-    and only add start-up samples. Game and minimal program take turns throughout, so that
-    both see the same state of a shared machine."""
+    and only add start-up samples; the game in German only to its first window, beside each
+    run in English. The programs take turns throughout, so that all see the same state of a
+    shared machine."""
     game = os.path.join(build_dir, "tobrella")
     minimal = os.path.join(build_dir, "bench", "minimal_qt")
-    ours, floor, ours_quick, floor_quick = [], [], [], []
+    ours, floor, ours_quick, floor_quick, german = [], [], [], [], []
     with Xvfb() as server, tempfile.TemporaryDirectory() as runtime_dir:
-        env = dict(os.environ, DISPLAY=server.display, QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=runtime_dir)
+        # English, whatever the caller's language; German as a player sets it.
+        env = {name: value for name, value in os.environ.items()
+               if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        env.update(DISPLAY=server.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir,
+                   LANG="C.UTF-8")
+        env_german = dict(env, LANGUAGE=GERMAN)
         os.chmod(runtime_dir, 0o700)
         for run in range(runs):
             ours.append(probe(build_dir, env, game, caption=BOARD_CAPTION, idle=idle))
+            german.append(probe(build_dir, env_german, game, settle=0))
             floor.append(probe(build_dir, env, minimal))
             print(f"full run {run + 1}/{runs}: game {ours[-1]}, minimal {floor[-1]}",
                   flush=True)
         for _ in range(quick_runs):
             ours_quick.append(probe(build_dir, env, game, settle=0))
+            german.append(probe(build_dir, env_german, game, settle=0))
             floor_quick.append(probe(build_dir, env, minimal, settle=0))
-    return ours, floor, ours + ours_quick, floor + floor_quick
+    return ours, floor, ours + ours_quick, floor + floor_quick, german
 
 
 def median(samples, key):
@@ -133,8 +141,8 @@ def main():
 
     started = time.monotonic()
     hot = run_hot_paths(args.build_dir, args.repetitions)
-    ours, floor, starts, starts_floor = run_startup(args.build_dir, args.runs,
-                                                    args.quick_runs, args.idle)
+    ours, floor, starts, starts_floor, starts_german = run_startup(
+        args.build_dir, args.runs, args.quick_runs, args.idle)
 
     rows = []
 
@@ -175,11 +183,17 @@ def main():
     first_floor = median(starts_floor, "first_mapped_ms")
     row(f"Start-up: exec → first window mapped (median of {len(starts)})",
         f"{first:.1f} ms; minimal {first_floor:.1f} ms; × {first / first_floor:.2f}",
-        "≤ 1.2 × minimal", first <= 1.2 * first_floor)
+        "≤ 1.1 × minimal", first <= 1.1 * first_floor)
+    first_german = median(starts_german, "first_mapped_ms")
+    row(f"  the same in German (median of {len(starts_german)})",
+        f"{first_german:.1f} ms; {first_german - first:+.1f} ms on English",
+        "≤ English + 1 ms", first_german <= first + 1)
     cpu = median(starts, "first_mapped_cpu_ms")
     cpu_floor = median(starts_floor, "first_mapped_cpu_ms")
+    cpu_german = median(starts_german, "first_mapped_cpu_ms")
     row("  CPU time of it, all threads",
-        f"{cpu:.1f} ms; minimal {cpu_floor:.1f} ms; × {cpu / cpu_floor:.2f}")
+        f"{cpu:.1f} ms; minimal {cpu_floor:.1f} ms; × {cpu / cpu_floor:.2f}; "
+        f"German {cpu_german:.1f} ms ({cpu_german - cpu:+.1f})")
     row(f"  exec → board window mapped, keys pressed on the way (median of {args.runs})",
         f"{median(ours, 'ready_mapped_ms'):.1f} ms")
     rss, rss_floor = median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024
@@ -194,7 +208,8 @@ def main():
         f"{idle_cpu:.0f} ms; {wakeups} wake-ups", "0 ms", idle_cpu == 0)
 
     with open(os.path.join(args.build_dir, "bench-results.json"), "w") as out:
-        json.dump({"hot_paths": hot, "game": starts, "minimal": starts_floor}, out, indent=1)
+        json.dump({"hot_paths": hot, "game": starts, "game_german": starts_german,
+                   "minimal": starts_floor}, out, indent=1)
 
     widths = [max(len(r[i]) for r in rows + [("Measure", "Figure", "Target", "")])
               for i in range(4)]

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommandLine.h"
 
+#include "platform/Translations.h"
 #include "platform/Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cstdio>
@@ -14,17 +16,26 @@
 namespace tobrella::platform {
 namespace {
 
-QString Translate(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+//: The first lines of --help, under the usage line.
+constexpr Text kDescription = Translatable(
+    "CommandLine", "Tobrella, four in a row for two players.\n"
+                   "Qt's standard options, such as -platform and -style, work as well.");
+//: --help's description of the option --help.
+constexpr Text kHelpOption = Translatable("CommandLine", "Shows this help and exits.");
+//: --help's description of the option --version.
+constexpr Text kVersionOption = Translatable("CommandLine", "Shows the version and exits.");
+//: A mistake on the command line: %1 is a word given that the game does not take.
+constexpr Text kUnexpectedArgument = Translatable("CommandLine", "Unexpected argument '%1'.");
+//: The one line on standard error after a mistake on the command line: %1 is the program's
+//: name, %2 the mistake, a sentence such as "Unknown option 'x'." from Qt's catalogue.
+constexpr Text kMistakeLine = Translatable("CommandLine", "%1: %2 See '%1 --help'.\n");
 
-// The game's own options: the one list that the parser reads and the help shows.
+// The game's own options: the one list that the parser reads and the help shows. Built once the
+// player's language is installed, as the descriptions are read when it is built.
 class GameOptions {
 public:
     GameOptions() {
-        parser.setApplicationDescription(
-            Translate("Tobrella, four in a row for two players.\n"
-                      "Qt's standard options, such as -platform and -style, work as well."));
+        parser.setApplicationDescription(Translated(kDescription));
         // Qt's own options are single-dash words (-platform, -style); read them alike.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
@@ -37,20 +48,20 @@ public:
             return Fail(parser.errorText());
         }
         if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-            return Fail(Translate("Unexpected argument '%1'.").arg(stray.first()));
+            return Fail(Translated(kUnexpectedArgument).arg(stray.first()));
         }
         return std::nullopt;
     }
 
     QCommandLineParser parser;
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  Translate("Shows this help and exits.")};
+                                  Translated(kHelpOption)};
     const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     Translate("Shows the version and exits.")};
+                                     Translated(kVersionOption)};
 
 private:
     static int Fail(const QString& mistake) {
-        const QString line = Translate("%1: %2 See '%1 --help'.\n");
+        const QString line = Translated(kMistakeLine);
         std::fputs(qPrintable(line.arg(QString::fromLatin1(kProgramName), mistake)), stderr);
         return EXIT_FAILURE;
     }
@@ -59,17 +70,19 @@ private:
 } // namespace
 
 std::optional<int> AnswerCommandLine(int& argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // The usual start names nothing, and loads nothing here.
+    if (argc < 2) {
+        return std::nullopt;
     }
+    // The help and the mistakes speak the player's language, which needs an application object;
+    // this one opens no display. The usage line names the program as it was called, which the
+    // parser takes from it too.
+    const QCoreApplication application(argc, argv);
+    const Translations translations(QLocale::system().uiLanguages());
     GameOptions options;
-    const bool understood = options.parser.parse(arguments);
+    const bool understood = options.parser.parse(QCoreApplication::arguments());
     // Asked for, the help and the version come first, whatever else is on the line.
     if (options.parser.isSet(options.help)) {
-        // The usage line names the program as it was called, which the parser takes from the
-        // application object; this one opens no display.
-        const QCoreApplication application(argc, argv);
         std::fputs(qPrintable(options.parser.helpText()), stdout);
         return EXIT_SUCCESS;
     }

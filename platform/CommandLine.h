@@ -12,12 +12,14 @@
 namespace tobrella::platform {
 
 // Before QApplication. Returns the exit status when the program ends here: after the help or
-// the version, or after a mistake that no Qt option explains; nothing when QApplication comes
-// next. An option the game does not know may be Qt's, so it waits for CheckLeftoverArguments.
+// the version, or after a mistake that no Qt option explains, both in the player's language;
+// nothing when QApplication comes next. An option the game does not know may be Qt's, so it
+// waits for CheckLeftoverArguments.
 std::optional<int> AnswerCommandLine(int& argc, char** argv);
 
-// After QApplication has taken out the options it knows: anything left is a mistake. Returns
-// the exit status when the program ends here, nothing when the game starts.
+// After QApplication has taken out the options it knows, with the player's language installed:
+// anything left is a mistake. Returns the exit status when the program ends here, nothing when
+// the game starts.
 std::optional<int> CheckLeftoverArguments(const QStringList& arguments);
 
 } // namespace tobrella::platform

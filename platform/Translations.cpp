@@ -7,13 +7,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <mutex>
+
 namespace tobrella::platform {
 
 namespace {
 
-// Where qt_add_translations puts the compiled catalogues, as tobrella_<language>.qm.
+// Where the build puts the compiled catalogues: tobrella_<language>.qm for the game's texts,
+// qtbase_<language>.qm for Qt's texts where Debian's qt6-translations-l10n lacks them.
 const QString kCatalogueFolder = QStringLiteral(":/i18n");
 const QString kCatalogueName = QStringLiteral("tobrella");
+const QString kQtCatalogueName = QStringLiteral("qtbase");
 
 // Qt reads the direction of the whole user interface from this entry of any installed
 // catalogue; the game's carries it too, so menus and dialogs mirror even without Qt's own.
@@ -33,24 +37,73 @@ bool IsEnglish(const QString& language) {
 
 } // namespace
 
+// Every catalogue of one language behind one translator, so that installing it sends Qt one
+// language change. The game's texts come first; Qt's own (message box buttons, the command
+// line's headings and errors, key names) are read from disk at the first text the game's
+// catalogue does not have, which comes with the board window or a message on the command line:
+// the splash shows none, so starting in any language costs what starting in English does.
+class Translations::Catalogues final : public QTranslator {
+public:
+    explicit Catalogues(const QString& language) : locale_(language) {}
+
+    bool LoadGame() {
+        return game_.load(locale_, kCatalogueName, QStringLiteral("_"), kCatalogueFolder);
+    }
+
+    QString GameFile() const { return game_.filePath(); }
+
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        QString text = game_.translate(context, source, disambiguation, n);
+        if (text.isNull()) {
+            // Qt holds a read lock on its translators around this lookup; loading takes the
+            // same lock for reading again, which cannot wait: only this thread installs them.
+            std::call_once(qtLoaded_, [this] { LoadQt(); });
+            text = qt_.translate(context, source, disambiguation, n);
+        }
+        if (text.isNull()) {
+            text = qtFallback_.translate(context, source, disambiguation, n);
+        }
+        return text;
+    }
+
+    // Its own tables are empty, the catalogues behind it are not.
+    bool isEmpty() const override { return false; }
+
+private:
+    // Either may be missing: Debian's when qt6-translations-l10n is not installed (Qt's texts
+    // then stay English, but for those the game brings), the game's own for every language
+    // that Debian's serves.
+    void LoadQt() const {
+        static_cast<void>(qt_.load(locale_, kQtCatalogueName, QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        static_cast<void>(
+            qtFallback_.load(locale_, kQtCatalogueName, QStringLiteral("_"), kCatalogueFolder));
+    }
+
+    const QLocale locale_;
+    QTranslator game_;
+    mutable std::once_flag qtLoaded_;
+    mutable QTranslator qt_;
+    mutable QTranslator qtFallback_;
+};
+
 Translations::Translations(const QStringList& uiLanguages) {
     for (const QString& language : uiLanguages) {
         if (IsEnglish(language)) {
             return;
         }
-        if (game_.load(QLocale(language), kCatalogueName, QStringLiteral("_"), kCatalogueFolder)) {
-            language_ = LanguageOf(game_.filePath());
-            // Missing when Debian's qt6-translations-l10n is not installed: Qt's buttons then
-            // stay English.
-            if (qt_.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-                QCoreApplication::installTranslator(&qt_);
-            }
-            QCoreApplication::installTranslator(&game_);
+        auto catalogues = std::make_unique<Catalogues>(language);
+        if (catalogues->LoadGame()) {
+            language_ = LanguageOf(catalogues->GameFile());
+            catalogues_ = std::move(catalogues);
+            QCoreApplication::installTranslator(catalogues_.get());
             return;
         }
     }
 }
+
+Translations::~Translations() = default;
 
 QStringList Translations::Shipped() {
     QStringList languages;

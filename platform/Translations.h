@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's language: the game's catalogue (compiled in from translations/) and Qt's own for
-// its buttons, chosen from the environment as every Qt program does. English is the language the
-// code is written in, so for English nothing is loaded.
+// its buttons and the command line's headings, chosen from the environment as every Qt program
+// does. English is the language the code is written in, so for English nothing is loaded.
 
 #include "platform/Text.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+
+#include <memory>
 
 namespace tobrella::platform {
 
@@ -19,6 +21,7 @@ public:
     // catalogue of the game; the system's order is QLocale::system().uiLanguages(), which
     // follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
     explicit Translations(const QStringList& uiLanguages);
+    ~Translations();
 
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
@@ -30,8 +33,8 @@ public:
     static QStringList Shipped();
 
 private:
-    QTranslator game_;
-    QTranslator qt_;
+    class Catalogues;
+    std::unique_ptr<Catalogues> catalogues_;
     QString language_;
 };
 

@@ -45,6 +45,7 @@ constexpr float kVersionRightEdge = 6855; // within the frame, whatever the text
 constexpr int kTimer1Interval = 2000;     // ms
 // The smallest the tagline gets where a language needs room: still legible on a 96 DPI screen.
 constexpr qreal kSmallestTaglinePoints = 7;
+constexpr qreal kTaglineStep = 0.5; // points
 
 QFont DesignFont(const QStringList& families, int points, bool italic) {
     QFont font;
@@ -92,12 +93,21 @@ bool ProducesCharacter(const QKeyEvent& event) {
 }
 
 // The tagline keeps the default face, made smaller only as far as it takes to fit its designed
-// box: desktop default fonts run wider than the small dialog face the box was drawn for.
+// box: desktop default fonts run wider than the small dialog face the box was drawn for. Each
+// size measured loads a font of its own at start-up; widths grow almost in proportion to the
+// size, so the first size tried is the one the full size's width points to, and a longer
+// language measures no more sizes than English.
 void FitToWidth(QLabel& label) {
     QFont font = label.font();
-    while (QFontMetricsF(font).horizontalAdvance(label.text()) > label.width() &&
-           font.pointSizeF() > kSmallestTaglinePoints) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const qreal fullWidth = QFontMetricsF(font).horizontalAdvance(label.text());
+    if (fullWidth > label.width()) {
+        const qreal proportional = font.pointSizeF() * label.width() / fullWidth;
+        font.setPointSizeF(std::max(std::floor(proportional / kTaglineStep) * kTaglineStep,
+                                    kSmallestTaglinePoints));
+        while (QFontMetricsF(font).horizontalAdvance(label.text()) > label.width() &&
+               font.pointSizeF() > kSmallestTaglinePoints) {
+            font.setPointSizeF(font.pointSizeF() - kTaglineStep);
+        }
     }
     label.setFont(font);
 }

@@ -60,6 +60,38 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Tobrella, four in a row for two players.
+Qt&apos;s standard options, such as -platform and -style, work as well.</source>
+        <extracomment>The first lines of --help, under the usage line.</extracomment>
+        <translation>Tobrella, čtyři v řadě pro dva hráče.
+Fungují také standardní volby Qt, například -platform a -style.</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <extracomment>--help&apos;s description of the option --help.</extracomment>
+        <translation>Zobrazí tuto nápovědu a skončí.</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <extracomment>--help&apos;s description of the option --version.</extracomment>
+        <translation>Zobrazí verzi a skončí.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <extracomment>A mistake on the command line: %1 is a word given that the game does not take.</extracomment>
+        <translation>Neočekávaný argument „%1“.</translation>
+    </message>
+    <message>
+        <source>%1: %2 See &apos;%1 --help&apos;.
+</source>
+        <extracomment>The one line on standard error after a mistake on the command line: %1 is the program&apos;s name, %2 the mistake, a sentence such as &quot;Unknown option &apos;x&apos;.&quot; from Qt&apos;s catalogue.</extracomment>
+        <translation>%1: %2 Viz „%1 --help“.
+</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>New game</source>

@@ -21,7 +21,7 @@
     <message>
         <source>Column %1, row %2: %3</source>
         <extracomment>Screen-reader name of one cell: %1 its column (1 at the left), %2 its row (1 at the top), %3 what it holds: &quot;red&quot;, &quot;yellow&quot; or &quot;empty&quot;.</extracomment>
-        <translation>%1 列目、%2 行目: %3</translation>
+        <translation>%1 列目、%2 行目：%3</translation>
     </message>
     <message>
         <source>red</source>
@@ -31,7 +31,7 @@
     <message>
         <source>yellow</source>
         <extracomment>What a cell holds, read after its place: a yellow disc (player 2).</extracomment>
-        <translation>黄</translation>
+        <translation>黄色</translation>
     </message>
     <message>
         <source>empty</source>
@@ -57,6 +57,38 @@
         <source>%1. %2</source>
         <extracomment>Two things a screen reader says one after the other, such as the cell where a disc landed and whose move it is now (&quot;Next move player 1 (Red)&quot;). Write the full stop your language uses.</extracomment>
         <translation>%1。%2</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Tobrella, four in a row for two players.
+Qt&apos;s standard options, such as -platform and -style, work as well.</source>
+        <extracomment>The first lines of --help, under the usage line.</extracomment>
+        <translation>Tobrella：2人で遊ぶ四目並べ。
+-platform や -style など、Qt の標準オプションも使えます。</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <extracomment>--help&apos;s description of the option --help.</extracomment>
+        <translation>このヘルプを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <extracomment>--help&apos;s description of the option --version.</extracomment>
+        <translation>バージョンを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <extracomment>A mistake on the command line: %1 is a word given that the game does not take.</extracomment>
+        <translation>予期しない引数「%1」があります。</translation>
+    </message>
+    <message>
+        <source>%1: %2 See &apos;%1 --help&apos;.
+</source>
+        <extracomment>The one line on standard error after a mistake on the command line: %1 is the program&apos;s name, %2 the mistake, a sentence such as &quot;Unknown option &apos;x&apos;.&quot; from Qt&apos;s catalogue.</extracomment>
+        <translation>%1: %2「%1 --help」を参照してください。
+</translation>
     </message>
 </context>
 <context>
@@ -87,17 +119,17 @@
     <message>
         <source>Next move player 1 (Red)</source>
         <extracomment>Window caption: player 1, who plays the red discs, makes the next move.</extracomment>
-        <translation>次の手番: プレイヤー1（赤）</translation>
+        <translation>次の手番：プレイヤー1（赤）</translation>
     </message>
     <message>
         <source>Next move player 2 (Yellow)</source>
         <extracomment>Window caption: player 2, who plays the yellow discs, makes the next move.</extracomment>
-        <translation>次の手番: プレイヤー2（黄）</translation>
+        <translation>次の手番：プレイヤー2（黄色）</translation>
     </message>
     <message>
         <source>Do you want the computer to be player2 (yellow)?</source>
         <extracomment>Asked at the start of every game; Yes lets the computer play the yellow discs. English writes &quot;player2&quot; without a space: write player 2 the way your language does.</extracomment>
-        <translation>コンピューターをプレイヤー2（黄）にしますか？</translation>
+        <translation>コンピューターをプレイヤー2（黄色）にしますか？</translation>
     </message>
     <message>
         <source>Opponent</source>

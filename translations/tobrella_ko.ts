@@ -60,6 +60,38 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Tobrella, four in a row for two players.
+Qt&apos;s standard options, such as -platform and -style, work as well.</source>
+        <extracomment>The first lines of --help, under the usage line.</extracomment>
+        <translation>Tobrella, 두 사람이 하는 사목.
+-platform, -style 같은 Qt 표준 옵션도 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <extracomment>--help&apos;s description of the option --help.</extracomment>
+        <translation>이 도움말을 보여 주고 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <extracomment>--help&apos;s description of the option --version.</extracomment>
+        <translation>버전을 보여 주고 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <extracomment>A mistake on the command line: %1 is a word given that the game does not take.</extracomment>
+        <translation>예상하지 못한 인자 &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1: %2 See &apos;%1 --help&apos;.
+</source>
+        <extracomment>The one line on standard error after a mistake on the command line: %1 is the program&apos;s name, %2 the mistake, a sentence such as &quot;Unknown option &apos;x&apos;.&quot; from Qt&apos;s catalogue.</extracomment>
+        <translation>%1: %2 &apos;%1 --help&apos;를 참고하세요.
+</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>New game</source>
@@ -97,7 +129,7 @@
     <message>
         <source>Do you want the computer to be player2 (yellow)?</source>
         <extracomment>Asked at the start of every game; Yes lets the computer play the yellow discs. English writes &quot;player2&quot; without a space: write player 2 the way your language does.</extracomment>
-        <translation>컴퓨터가 플레이어 2(노랑)를 맡을까요?</translation>
+        <translation>컴퓨터가 플레이어 2 (노랑)를 맡을까요?</translation>
     </message>
     <message>
         <source>Opponent</source>
@@ -107,7 +139,7 @@
     <message>
         <source>The board is full: it&apos;s a draw.</source>
         <extracomment>Message at the end of a game in which nobody made four in a row: a draw, a tied game.</extracomment>
-        <translation>판이 꽉 찼습니다: 무승부입니다.</translation>
+        <translation>판이 꽉 찼습니다. 무승부입니다.</translation>
     </message>
     <message>
         <source>Player 1 Won!!!</source>

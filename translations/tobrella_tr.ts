@@ -60,6 +60,38 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Tobrella, four in a row for two players.
+Qt&apos;s standard options, such as -platform and -style, work as well.</source>
+        <extracomment>The first lines of --help, under the usage line.</extracomment>
+        <translation>Tobrella, iki oyuncu için dört bir arada.
+Qt&apos;nin -platform ve -style gibi standart seçenekleri de çalışır.</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <extracomment>--help&apos;s description of the option --help.</extracomment>
+        <translation>Bu yardımı gösterir ve çıkar.</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <extracomment>--help&apos;s description of the option --version.</extracomment>
+        <translation>Sürümü gösterir ve çıkar.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <extracomment>A mistake on the command line: %1 is a word given that the game does not take.</extracomment>
+        <translation>Beklenmeyen argüman &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1: %2 See &apos;%1 --help&apos;.
+</source>
+        <extracomment>The one line on standard error after a mistake on the command line: %1 is the program&apos;s name, %2 the mistake, a sentence such as &quot;Unknown option &apos;x&apos;.&quot; from Qt&apos;s catalogue.</extracomment>
+        <translation>%1: %2 &apos;%1 --help&apos; komutuna bakın.
+</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>New game</source>
@@ -133,7 +165,7 @@
     <message>
         <source>For those fleeting moments of frustration or tedium!</source>
         <extracomment>The game&apos;s motto under its name on the start-up window; one short line.</extracomment>
-        <translation>O kısa süreli öfke ya da can sıkıntısı anları için!</translation>
+        <translation>O kısa süreli hayal kırıklığı ya da can sıkıntısı anları için!</translation>
     </message>
     <message>
         <source>Version %1</source>

@@ -60,6 +60,38 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Tobrella, four in a row for two players.
+Qt&apos;s standard options, such as -platform and -style, work as well.</source>
+        <extracomment>The first lines of --help, under the usage line.</extracomment>
+        <translation>Tobrella，双人四子连珠。
+也可使用 Qt 的标准选项，如 -platform 和 -style。</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <extracomment>--help&apos;s description of the option --help.</extracomment>
+        <translation>显示此帮助并退出。</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <extracomment>--help&apos;s description of the option --version.</extracomment>
+        <translation>显示版本并退出。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <extracomment>A mistake on the command line: %1 is a word given that the game does not take.</extracomment>
+        <translation>意外的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>%1: %2 See &apos;%1 --help&apos;.
+</source>
+        <extracomment>The one line on standard error after a mistake on the command line: %1 is the program&apos;s name, %2 the mistake, a sentence such as &quot;Unknown option &apos;x&apos;.&quot; from Qt&apos;s catalogue.</extracomment>
+        <translation>%1: %2请参阅“%1 --help”。
+</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>New game</source>
@@ -87,12 +119,12 @@
     <message>
         <source>Next move player 1 (Red)</source>
         <extracomment>Window caption: player 1, who plays the red discs, makes the next move.</extracomment>
-        <translation>下一步：玩家 1（红方）</translation>
+        <translation>轮到玩家 1（红方）</translation>
     </message>
     <message>
         <source>Next move player 2 (Yellow)</source>
         <extracomment>Window caption: player 2, who plays the yellow discs, makes the next move.</extracomment>
-        <translation>下一步：玩家 2（黄方）</translation>
+        <translation>轮到玩家 2（黄方）</translation>
     </message>
     <message>
         <source>Do you want the computer to be player2 (yellow)?</source>

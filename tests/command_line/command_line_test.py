@@ -5,9 +5,11 @@
 Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE [TEST_CLASS ...]
 
 --help, --version and stray arguments must be answered before Qt opens a display, with no Qt
-warnings. Options the game does not know may be Qt's, so those runs name Qt's offscreen
-platform; a run that went on to start the game would not end, and fails by timeout. The manual
-page must list the options exactly as --help does, and man must find no fault in it.
+warnings, in the player's language (German here, the game's texts as its catalogue has them)
+and in English under the C locale. Options the game does not know may be Qt's, so those runs
+name Qt's offscreen platform; a run that went on to start the game would not end, and fails by
+timeout. The manual page must list the options exactly as --help does in English, and man must
+find no fault in it.
 """
 
 import os
@@ -17,22 +19,34 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalogue import translated  # noqa: E402
+
 GAME, RELEASE, MAN_PAGE = sys.argv[1:4]
 TIMEOUT_SECONDS = 60
+LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
 
 
-def run(arguments, **extra_environment):
+def run(arguments, language=None, **extra_environment):
+    """The game run with no display, under the C locale unless given a language's
+    environment."""
     environment = {name: value for name, value in os.environ.items()
-                   if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    environment.update(extra_environment)
+                   if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                   *LANGUAGE_VARIABLES)}
+    environment.update(language or {"LC_ALL": "C"}, **extra_environment)
     return subprocess.run([GAME, *arguments], env=environment, capture_output=True, text=True,
                           timeout=TIMEOUT_SECONDS, check=False)
 
 
-def help_options(text):
+def german(english):
+    """The command line's text as the German catalogue translates it."""
+    return translated("de", "CommandLine", english)
+
+
+def help_options(text, heading="Options:"):
     """(names, description) for each option --help lists, wrapped lines joined."""
     options = []
-    for line in text.split("Options:\n", 1)[1].splitlines():
+    for line in text.split(heading + "\n", 1)[1].splitlines():
         entry = re.match(r"  (-\S.*?)  +(\S.*)$", line)
         if entry:
             options.append([entry[1], entry[2]])
@@ -55,7 +69,7 @@ def man_options(text):
     return options
 
 
-class CommandLine(unittest.TestCase):
+class WithQtsRuntime(unittest.TestCase):
     def setUp(self):
         # Qt's offscreen platform warns on standard error when it has no runtime directory.
         self.runtime = tempfile.TemporaryDirectory(prefix="tobrella-command-line-")
@@ -65,6 +79,8 @@ class CommandLine(unittest.TestCase):
     def tearDown(self):
         self.runtime.cleanup()
 
+
+class CommandLine(WithQtsRuntime):
     def test_help_and_version_need_no_display(self):
         for arguments in (["--help"], ["-h"], ["--version"], ["-v"], ["--version", "stray"],
                           ["-platform", "offscreen", "--help"]):
@@ -95,6 +111,39 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(result.stderr, f"tobrella: {mistake} See 'tobrella --help'.\n")
+
+
+class CommandLineInGerman(WithQtsRuntime):
+    """As a German player's environment sets it; Qt's own headings and its unknown-option
+    sentence come from Debian's qt6-translations-l10n."""
+
+    GERMAN = {"LANG": "de_DE.UTF-8"}
+
+    def test_help_is_german(self):
+        result = run(["--help"], self.GERMAN)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertRegex(result.stdout, r"^Aufruf: \S*tobrella \[Optionen\]\n")
+        self.assertIn(german("Tobrella, four in a row for two players.\n"
+                             "Qt's standard options, such as -platform and -style, work as well."),
+                      result.stdout)
+        self.assertEqual(help_options(result.stdout, "Optionen:"), [
+            ("-h, --help", german("Shows this help and exits.")),
+            ("-v, --version", german("Shows the version and exits.")),
+        ])
+
+    def test_mistakes_are_german(self):
+        line = german("%1: %2 See '%1 --help'.\n")
+        cases = [
+            (["stray"], german("Unexpected argument '%1'.").replace("%1", "stray")),
+            # Qt's mistake, told once Qt has taken its own options.
+            (["-platform", "offscreen", "--bogus"], "Unbekannte Option 'bogus'."),
+        ]
+        for arguments, mistake in cases:
+            with self.subTest(arguments=arguments):
+                result = run(arguments, self.GERMAN, **self.qt)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr,
+                                 line.replace("%1", "tobrella").replace("%2", mistake))
 
 
 class ManualPage(unittest.TestCase):

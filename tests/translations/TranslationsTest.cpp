@@ -1,28 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game in other languages: which catalogue the environment's languages choose, the texts
-// and Qt's buttons in that language, the splash's labels fitting in every shipped language, and
-// a right-to-left language mirroring the menu while the board keeps its columns.
+// and Qt's buttons in that language, Qt's catalogue read only once a text of Qt's is needed, the
+// splash's labels fitting in every shipped language, and a right-to-left language mirroring the
+// menu while the board keeps its columns.
 
 #include "platform/Translations.h"
 #include "board_window/BoardAccessible.h"
 #include "board_window/Form1.h"
+#include "platform/QtServices.h"
 #include "splash/frmSplash.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/FakeServices.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <map>
 
 namespace tobrella::testing {
 namespace {
 
 using platform::MsgBoxResult;
+using platform::MsgBoxStyle;
 using platform::Translations;
+
+constexpr const char* kEnglishTagline = "For those fleeting moments of frustration or tedium!";
 
 TEST(TranslationsTest, TakesTheFirstPreferredLanguageThatIsEnglishOrShipped) {
     const struct {
@@ -51,6 +66,122 @@ TEST(TranslationsTest, EveryCataloguedLanguageShips) {
     shipped.sort();
     expected.sort();
     EXPECT_EQ(shipped, expected);
+}
+
+bool QtsCatalogueIsMapped(const QString& language) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+    return maps.readAll().contains(QStringLiteral("/qtbase_%1.qm").arg(language).toUtf8());
+}
+
+// Nothing on the splash is Qt's, so its catalogue is left on disk until the first text of Qt's.
+TEST(TranslationsTest, QtsCatalogueIsReadAtItsFirstTextNotBeforeTheSplash) {
+    const Translations translations({"de"});
+    FakeServices fakes;
+    frmSplash splash(fakes.services(), [] {});
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_NE(splash.Label1().text(), kEnglishTagline);
+    EXPECT_FALSE(QtsCatalogueIsMapped("de"));
+
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    EXPECT_TRUE(QtsCatalogueIsMapped("de"));
+}
+
+// What a message box showed on one button, and the answer the box gave.
+struct Pressed {
+    QString text;
+    MsgBoxResult answer;
+};
+
+// Opens a box as the game does and answers it as a player does from the keyboard: the letter
+// the button's mnemonic marks, typed without Alt, or Enter where it has none (OK). A key that
+// answers nothing leaves the box to time out as Ok.
+Pressed PressOnKeyboard(platform::MessageBoxes& boxes, MsgBoxStyle style,
+                        QMessageBox::StandardButton button) {
+    Pressed pressed;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTimer::singleShot(5000, box, [box] { box->done(QMessageBox::Ok); });
+        pressed.text = box->button(button)->text();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(pressed.text);
+        const Qt::Key key = mnemonic.isEmpty() ? Qt::Key_Return : mnemonic[0].key();
+        // The letter as typed, which may be Cyrillic or Hebrew.
+        const QString typed = mnemonic.isEmpty() ? "\r" : QString(QChar(key)).toLower();
+        QTest::sendKeyEvent(QTest::Click, box, key, typed, Qt::NoModifier);
+    });
+    pressed.answer = boxes.MsgBox({"Module1", "Opponent"}, style, std::nullopt);
+    return pressed;
+}
+
+// Qt's texts in the game: the buttons of its message boxes, and the headings and mistakes of
+// the command line. Qt's own catalogue has them for most languages; the game brings those it
+// lacks (Swedish, and Hebrew's command line), consulted after Qt's.
+TEST(TranslationsTest, QtsTextsSpeakEveryShippedLanguageAndItsMnemonicsAnswer) {
+    // As the players see them: Qt's catalogues, and the game's own for Swedish.
+    const std::map<QString, std::array<const char*, 3>> buttons{
+        {"cs", {"&Ano", "&Ne", "OK"}},
+        {"de", {"&Ja", "&Nein", "OK"}},
+        {"es", {"&Sí", "&No", "Aceptar"}},
+        {"fr", {"&Oui", "&Non", "OK"}},
+        {"he", {"&כן", "&לא", "אישור"}},
+        {"it", {"&Sì", "&No", "OK"}},
+        {"ja", {"はい(&Y)", "いいえ(&N)", "OK"}},
+        {"ko", {"예(&Y)", "아니요(&N)", "확인"}},
+        {"nl", {"&Ja", "&Nee", "OK"}},
+        {"pl", {"&Tak", "&Nie", "OK"}},
+        {"pt_BR", {"&Sim", "&Não", "OK"}},
+        {"ru", {"&Да", "&Нет", "OK"}},
+        {"sv", {"&Ja", "&Nej", "OK"}},
+        {"tr", {"&Evet", "&Hayır", "Tamam"}},
+        {"uk", {"Т&ак", "&Ні", "OK"}},
+        {"zh_CN", {"是(&Y)", "否(&N)", "确定"}},
+    };
+    const struct {
+        const char* context;
+        const char* english;
+    } commandLineTexts[] = {
+        {"QCommandLineParser", "Usage: %1"},
+        {"QCommandLineParser", "Options:"},
+        {"QCommandLineParser", "Unknown option '%1'."},
+        {"QCommandLineParser", "Unknown options: %1."},
+        {"QCommandLineParser", "Unexpected value after '%1'."},
+    };
+    const QString qtsFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QStringList withoutQtsCatalogue;
+    for (const QString& language : Translations::Shipped()) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_TRUE(buttons.contains(language));
+        const auto [yes, no, ok] = buttons.at(language);
+        const Translations translations({language});
+        if (!QFile::exists(QStringLiteral("%1/qtbase_%2.qm").arg(qtsFolder, language))) {
+            withoutQtsCatalogue.append(language);
+        }
+        platform::QtAppInfo info;
+        platform::QtMessageBoxes boxes(info);
+
+        const Pressed yesPressed =
+            PressOnKeyboard(boxes, MsgBoxStyle::YesNoQuestion, QMessageBox::Yes);
+        EXPECT_EQ(yesPressed.text.toStdString(), yes);
+        EXPECT_EQ(yesPressed.answer, MsgBoxResult::Yes);
+        const Pressed noPressed =
+            PressOnKeyboard(boxes, MsgBoxStyle::YesNoQuestion, QMessageBox::No);
+        EXPECT_EQ(noPressed.text.toStdString(), no);
+        EXPECT_EQ(noPressed.answer, MsgBoxResult::No);
+        const Pressed okPressed = PressOnKeyboard(boxes, MsgBoxStyle::OkOnly, QMessageBox::Ok);
+        EXPECT_EQ(okPressed.text.toStdString(), ok);
+        EXPECT_EQ(okPressed.answer, MsgBoxResult::Ok);
+
+        for (const auto& text : commandLineTexts) {
+            const std::string translated =
+                QCoreApplication::translate(text.context, text.english).toStdString();
+            EXPECT_FALSE(translated.empty()) << text.english;
+            EXPECT_NE(translated, text.english);
+        }
+    }
+    EXPECT_FALSE(withoutQtsCatalogue.isEmpty())
+        << "Qt's catalogue was there for every language: the game's own went untried";
 }
 
 // The board window with the catalogue installed before it is built, as main() does.
@@ -166,7 +297,7 @@ TEST(TranslatedSplashTest, EveryLabelFitsItsBoxInEveryShippedLanguage) {
         }
         // The version grows to the left, never into the picture.
         EXPECT_GT(splash.lblVersion().geometry().left(), splash.imgLogo().geometry().right());
-        EXPECT_NE(splash.Label1().text(), "For those fleeting moments of frustration or tedium!");
+        EXPECT_NE(splash.Label1().text(), kEnglishTagline);
     }
 }
 
