@@ -39,7 +39,7 @@ constexpr Text kEmpty = Translatable("BoardAccessible", "empty");
 //: Said when a disc is dropped into, or the cursor moved onto, a column that has no room left;
 //: %1 is the column's number, 1 at the left.
 constexpr Text kFull = Translatable("BoardAccessible", "Column %1 is full");
-//: Read with the "New game?" question after a win: the four discs that made the line, each a
+//: Read after the winner message ("Player 1 Won!!!"): the four discs that made the line, each a
 //: place written as "column %1 row %2" below.
 constexpr Text kWinningLine = Translatable("BoardAccessible", "Four in a row: %1, %2, %3, %4");
 //: One disc of the winning line: %1 its column (1 at the left), %2 its row (1 at the top).

@@ -37,8 +37,11 @@ constexpr float kInitialClientHeightTwips = 6975;
 } // namespace
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
-    : QMainWindow(parent), services_(services), module1_(*this, services_),
-      board_(new BoardView(Shape1_, services_.screen, this)) {
+    : QMainWindow(parent),
+      services_(services), rulesServices_{rulesMessageBoxes_, services.speaker,
+                                          services.screen,    services.appInfo,
+                                          services.random,    services.programEnd},
+      module1_(*this, rulesServices_), board_(new BoardView(Shape1_, services_.screen, this)) {
     setCentralWidget(board_);
     // The board is a picture of the upright grid and never mirrors: in a right-to-left language
     // column 1 stays at the left, as do the digit keys' columns, the arrow keys' directions and
@@ -245,18 +248,24 @@ void Form1::PlayLastColumn() {
         module1_.ComputerMove();
     }
     if (module1_.GameState == GameStatus::Over) {
-        // Screen readers say the winning line with the question: said before the winner message,
-        // as the last disc lands, it would be cut off by the message box.
-        const std::string line =
-            module1_.WinningLine ? WinningLineNotice(*module1_.WinningLine).toStdString() : "";
         const auto answer = services_.messageBoxes.MsgBox(
-            kNewGameQuestion, platform::MsgBoxStyle::YesNoQuestion, kGameOverTitle, line);
+            kNewGameQuestion, platform::MsgBoxStyle::YesNoQuestion, kGameOverTitle);
         if (answer == platform::MsgBoxResult::Yes) {
             module1_.NewGame();
         } else {
             HandleExitClick();
         }
     }
+}
+
+platform::MsgBoxResult Form1::RulesMessageBoxes::MsgBox(const platform::Text& prompt,
+                                                        platform::MsgBoxStyle style,
+                                                        std::optional<platform::Text> title,
+                                                        const std::string& spokenAfter) {
+    // Of the rules' boxes, only the winner message comes once the game has a winning line.
+    const std::optional<Line>& line = form_.module1_.WinningLine;
+    return form_.services_.messageBoxes.MsgBox(
+        prompt, style, title, line ? WinningLineNotice(*line).toStdString() : spokenAfter);
 }
 
 void Form1::HandleNewGameClick() {

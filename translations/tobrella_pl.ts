@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Four in a row: %1, %2, %3, %4</source>
-        <extracomment>Said after the winner message: the four discs that made the line, each a place written as &quot;column %1 row %2&quot; below.</extracomment>
+        <extracomment>Read after the winner message (&quot;Player 1 Won!!!&quot;): the four discs that made the line, each a place written as &quot;column %1 row %2&quot; below.</extracomment>
         <translation>Cztery w rzędzie: %1, %2, %3, %4</translation>
     </message>
     <message>

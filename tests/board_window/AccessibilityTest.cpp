@@ -155,23 +155,27 @@ TEST_F(SpokenBoardTest, AFullColumnIsSaidAsWellAsBeeped) {
     EXPECT_EQ(Focused(), Spoken("Column 1, row 1: yellow", "Column 1 is full"));
 }
 
-TEST_F(SpokenBoardTest, TheQuestionAfterAWinSaysTheLineAndAfterADrawNothingMore) {
+TEST_F(SpokenBoardTest, TheWinnerMessageSaysTheLineAndNoOtherBoxSaysMore) {
     // No computer, a new game after the win, no computer again, no new game after the draw.
     fakes.messageBoxes.answers = {MsgBoxResult::No, MsgBoxResult::Yes, MsgBoxResult::No,
                                   MsgBoxResult::No};
     form.show();
     ClickColumns("0101010");
     ClickColumns("2000000001111111122222223333333364444444455555555666666677777777");
-    std::vector<std::string> saidWithTheQuestion;
+    std::vector<std::pair<std::string, std::string>> said;
     for (const auto& box : fakes.messageBoxes.shown) {
-        if (box.prompt == "New game?") {
-            saidWithTheQuestion.push_back(box.spokenAfter);
-        }
+        said.emplace_back(box.prompt, box.spokenAfter);
     }
-    EXPECT_EQ(
-        saidWithTheQuestion,
-        (std::vector<std::string>{
-            "Four in a row: column 1 row 5, column 1 row 6, column 1 row 7, column 1 row 8", ""}));
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Do you want the computer to be player2 (yellow)?", ""},
+        {"Player 1 Won!!!",
+         "Four in a row: column 1 row 5, column 1 row 6, column 1 row 7, column 1 row 8"},
+        {"New game?", ""},
+        {"Do you want the computer to be player2 (yellow)?", ""},
+        {"The board is full: it's a draw.", ""},
+        {"New game?", ""},
+    };
+    EXPECT_EQ(said, expected);
 }
 
 } // namespace

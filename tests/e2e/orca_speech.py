@@ -394,10 +394,9 @@ def scenario(log, texts, game):
     say("Orca's flat review, current line (KP_Up)", ["KP_Up"],
         [cell(column, 7, owner) for column, owner in
          [(1, "empty"), (2, "yellow"), (3, "yellow"), (4, "yellow"), (8, "empty")]], cells=8)
-    say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!")], cells=0)
-    say("Enter (OK)", ["Return"],
-        [texts("Form1", "New game?"), texts.line(*[(column, 8) for column in (2, 3, 4, 5)])],
-        cells=0)
+    line = texts.line(*[(column, 8) for column in (2, 3, 4, 5)])
+    say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!"), line], cells=0)
+    say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=0)
     say("Enter (Yes)", ["Return"],
         [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
     say("Enter (Yes: the computer plays yellow)", ["Return"], [to_move(1), to_move(1)])
