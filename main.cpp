@@ -3,13 +3,13 @@
 
 #include "board_window/Form1.h"
 #include "platform/CommandLine.h"
+#include "platform/KeyRepeat.h"
 #include "platform/QtServices.h"
 #include "platform/Translations.h"
 #include "platform/Version.h"
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
 
-#include <QApplication>
 #include <QLocale>
 
 #include <optional>
@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
     if (const auto status = tobrella::platform::AnswerCommandLine(argc, argv)) {
         return *status;
     }
-    QApplication app(argc, argv);
+    // A held key is one press to every window: the board drops one disc for it.
+    tobrella::platform::Application app(argc, argv);
     // Before any window exists, so that a right-to-left language mirrors menus and dialogs, and
     // before the arguments left to the game are checked, so that a mistake is told in it too.
     const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
             tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
         return *status;
     }
+    // Before any window exists: on X11 it becomes the class of every window's WM_CLASS.
     QApplication::setApplicationName(tobrella::platform::kApplicationTitle);
     QApplication::setApplicationVersion(tobrella::platform::kVersionString);
     const QIcon icon = tobrella::resources::ApplicationIcon();

@@ -27,12 +27,16 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-// No Qt window flag keeps a dialog out of the task bar on X11; the window states do, and Qt
+// Qt's connection to the X server; none on other platforms.
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// No Qt window flag keeps a window out of the task bar on X11; the window states do, and Qt
 // keeps the states it finds on a window when it maps it.
 void LeaveOutOfTaskBar(QWidget& window) {
-    // Other platforms answer with no connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
         return;
     }
@@ -58,10 +62,22 @@ void DrawFrameLine(QPainter& painter, const QRect& box, const QColor& topLeft,
 
 } // namespace
 
+// A normal window, not a dialog: mutter keeps a dialog without a parent in the task list,
+// Alt+Tab and the overview whatever its states ask for.
 DialogFrame::DialogFrame(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), clientArea_(new QWidget(this)) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clientArea_(new QWidget(this)) {
     clientArea_->move(kBorderWidth, kBorderWidth);
     LeaveOutOfTaskBar(*this);
+}
+
+void DialogFrame::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // openbox gives no focus to a new normal window that stays out of the task bar, as it
+    // would to a dialog; it does when the window asks for it. Other X11 window managers focus
+    // the window anyway. A Wayland compositor alone decides, and Qt 6.4 cannot ask there.
+    if (visible && X11Connection() != nullptr) {
+        activateWindow();
+    }
 }
 
 void DialogFrame::SetFixedClientSize(QSize size) {

@@ -17,6 +17,8 @@ public:
     QWidget& ClientArea() { return *clientArea_; }
     // Fixes the client area at this size; the window is larger by the border on every side.
     void SetFixedClientSize(QSize size);
+    // Shown, it asks for the keyboard focus where a window manager would not give it.
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

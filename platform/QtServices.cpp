@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtServices.h"
 
+#include "platform/DialogFrame.h"
 #include "platform/Translations.h"
 #include "platform/Twips.h"
 #include "platform/Version.h"
@@ -18,13 +19,20 @@ const QScreen& PrimaryScreen() {
     return *QGuiApplication::primaryScreen();
 }
 
+// The active window, so that a box is centred over what the player looks at; but not a window
+// kept out of the task bar (the splash): window managers keep a box tied to it out as well,
+// and the waiting question would then have no place in Alt+Tab or the task bar.
+QWidget* BoxOwner() {
+    QWidget* active = QApplication::activeWindow();
+    return dynamic_cast<DialogFrame*>(active) != nullptr ? nullptr : active;
+}
+
 } // namespace
 
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
                                     std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
-    // Parented to the active window so that the box is centred over what the player looks at.
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(BoxOwner());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
     box.setAccessibleDescription(QString::fromStdString(spokenAfter));

@@ -9,8 +9,9 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
   openbox xfwm4 metacity
+  mutter kwin-x11 kwin-style-breeze gnome-shell
   libx11-dev libxtst-dev libxcb1-dev
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher espeak-ng

@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end scenarios: the real game on a desktop of its own, driven as a person would.
 
-Usage: tobrella_e2e.py PATH_TO_TOBRELLA WINDOW_MANAGER SCENARIO
+Usage: tobrella_e2e.py PATH_TO_TOBRELLA WINDOW_MANAGER SCENARIO [DESKTOP_ENTRY]
+
+The desktop entry, when given, is installed for the session's user, starting the game under
+test, as a package installs it for everyone.
 
 Each run starts a fresh desktop session: an X server (Xvfb), a session bus (dbus-daemon) and a
 window manager, and then a fresh game inside them. Input is a person's only: keys and clicks
@@ -43,6 +46,7 @@ GAME_OVER = "Game over"
 MESSAGE = "Tobrella"  # the winner and draw messages carry the application's title
 
 BACKGROUND = (0, 0, 192)
+CURSOR_RING = (0, 255, 255)
 HIDDEN = "-"  # a cell under a message box
 DISC_COLOURS = {
     (255, 255, 255): ".",
@@ -50,14 +54,22 @@ DISC_COLOURS = {
     (255, 255, 0): "Y",
 }
 
-# How each window manager is started: without a session manager and without compositing.
+# How each window manager is started: without a session manager, and without compositing where
+# it can do without. mutter always composites (in software on Xvfb); KWin is asked not to, as
+# KWIN_COMPOSE=N does. GNOME Shell is mutter with GNOME's own shell (gnome_shell.py).
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
     "metacity": ["metacity", "--no-composite", "--sm-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin_x11": ["env", "KWIN_COMPOSE=N", "kwin_x11", "--replace"],
+    "gnome-shell": ["--x11", "--replace", "--sm-disable"],
 }
 
 SCREEN_SIZE = (3200, 3200)
+# mutter and GNOME Shell draw every frame in software on Xvfb, at a cost that grows with the
+# screen: a common screen's size is room enough for the start-up scenarios.
+SMALLER_SCREENS = {"mutter": (1920, 1080), "gnome-shell": (1920, 1080)}
 POLL_SECONDS = 0.08
 # Generous: the machine is shared and the sanitized build is several times slower.
 TIMEOUT_SECONDS = 20.0
@@ -188,14 +200,15 @@ class Session:
     system's half of this class: starting the desktop, listing windows, focus, screenshots,
     input, moving and resizing windows."""
 
-    screen_size = SCREEN_SIZE
-
-    def __init__(self, game_path, window_manager):
+    def __init__(self, game_path, window_manager, desktop_entry=None):
         self.game_path = game_path
         self.window_manager = window_manager
+        self.desktop_entry = desktop_entry
+        self.screen_size = SMALLER_SCREENS.get(window_manager, SCREEN_SIZE)
         self.xvfb = None
         self.bus = None
         self.wm = None
+        self.shell = None  # GNOME Shell, when it is the window manager
         self.game = None
         self.moves = ""  # the columns played in the current game
         self.launched = None
@@ -205,6 +218,8 @@ class Session:
         self.windowless = None
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="tobrella-e2e-")
         self.env = desktop_environment(self.runtime_dir.name)
+        if desktop_entry:
+            self.install_desktop_entry()
 
     def __enter__(self):
         try:
@@ -217,10 +232,26 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        for process in (self.game, self.wm, self.bus, self.xvfb):
+        for process in (self.game, self.wm):
+            stop(process)
+        if self.shell:
+            self.shell.stop()
+        for process in (self.bus, self.xvfb):
             stop(process)
         self.runtime_dir.cleanup()
         return False
+
+    def install_desktop_entry(self):
+        """The entry in the user's applications folder, starting this game: a desktop lists no
+        entry whose program does not exist."""
+        with open(self.desktop_entry) as entry:
+            lines = entry.read().splitlines()
+        game = os.path.abspath(self.game_path)
+        lines = [f"Exec={game}" if line.startswith("Exec=") else line for line in lines]
+        folder = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(folder)
+        with open(os.path.join(folder, os.path.basename(self.desktop_entry)), "w") as entry:
+            entry.write("\n".join(lines) + "\n")
 
     def start_xvfb(self):
         # A display number nobody uses, in this file system or in the abstract socket namespace
@@ -232,7 +263,7 @@ class Session:
             read_end, write_end = os.pipe()
             self.xvfb = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_end), "-nolisten", "tcp",
-                 "-noreset", "-screen", "0", f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"],
+                 "-noreset", "-screen", "0", "{}x{}x24".format(*self.screen_size)],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True)
             os.close(write_end)
@@ -252,17 +283,7 @@ class Session:
     def start_session_bus(self):
         """A session bus of this desktop's own, as a login session has: the game and the window
         manager talk to it, never to a bus the machine may or may not have."""
-        read_end, write_end = os.pipe()
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-             f"--print-address={write_end}"],
-            pass_fds=(write_end,), env=self.env, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(write_end)
-        try:
-            address = read_line(read_end, TIMEOUT_SECONDS)
-        finally:
-            os.close(read_end)
+        self.bus, address = start_bus("--session", self.env)
         if not address:
             raise Failure("the session bus did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -270,21 +291,32 @@ class Session:
 
     def start_window_manager(self):
         command = WINDOW_MANAGERS[self.window_manager]
-        try:
-            self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL, start_new_session=True)
-        except FileNotFoundError:
-            raise Failure(f"{command[0]} is not installed (scripts/install-deps.sh installs it)")
+        if self.window_manager == "gnome-shell":
+            import gnome_shell
+
+            self.shell = gnome_shell.GnomeShell(self.env, command, log)
+            try:
+                self.shell.start()
+            except gnome_shell.ShellError as error:
+                raise Failure(str(error))
+            self.wm = self.shell.process
+        else:
+            try:
+                self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL, start_new_session=True)
+            except FileNotFoundError:
+                raise Failure(f"{self.window_manager} is not installed "
+                              "(scripts/install-deps.sh installs it)")
 
         def managing():
             if self.wm.poll() is not None:
-                raise Failure(f"{command[0]} ended with status {self.wm.returncode}")
+                raise Failure(f"{self.window_manager} ended with status {self.wm.returncode}")
             check = self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
             return b"window id" in check
 
-        wait_until(managing, f"{command[0]} to manage the screen")
+        wait_until(managing, f"{self.window_manager} to manage the screen")
         self.wait_for_new_windows_to_get_focus()
-        log(f"{command[0]} manages the screen")
+        log(f"{self.window_manager} manages the screen")
 
     def wait_for_new_windows_to_get_focus(self):
         """A window manager announces itself before it is ready to focus new windows: xfwm4 on a
@@ -395,6 +427,13 @@ class Session:
         around the window, or the window itself when it has not framed it."""
         return self.geometry(self.top_level(window))
 
+    def shell_view(self, window):
+        """What GNOME Shell says of the window (gnome_shell.WINDOWS_QUERY)."""
+        for view in self.shell.windows(self.game.pid):
+            if int(view["description"].split()[0], 16) == window:
+                return view
+        raise Failure(f"GNOME Shell knows no window {window:#x}")
+
     def expect_no_task_bar_button(self, window):
         states = self.tool("xprop", "-id", str(window), "_NET_WM_STATE",
                            "_NET_WM_WINDOW_TYPE").decode()
@@ -426,6 +465,12 @@ class Session:
         """Types a key into whichever window has the focus."""
         self.tool("xdotool", "key", "--clearmodifiers", key)
 
+    def hold(self, key, seconds):
+        """Holds a key down for a while, with the key repeat a person may have chosen: the first
+        repeat after 250 ms, then one every 30 ms (the desktop may have its own settings)."""
+        self.tool("xset", "r", "rate", "250", "30")
+        self.tool("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
+
     def message_box(self, title):
         """Waits for the message box with this title and moves it to a corner of the screen clear
         of the game's other windows, so that the board behind it can be read."""
@@ -441,7 +486,8 @@ class Session:
                        top + height + margin <= y or y + h <= top - margin
                        for x, y, w, h in others)
 
-        right, bottom = SCREEN_SIZE[0] - width - margin, SCREEN_SIZE[1] - height - margin
+        screen_width, screen_height = self.screen_size
+        right, bottom = screen_width - width - margin, screen_height - height - margin
         corners = [(margin, margin), (right, margin), (margin, bottom), (right, bottom)]
         aside = next((corner for corner in corners if clear(corner)), None)
         if aside is None:
@@ -641,6 +687,13 @@ class Session:
         self.expect_board(window, board)
         return board
 
+    def cursor_column(self, window):
+        """The column the keyboard's cursor ring is in, or None while it is hidden."""
+        image, (top, width, _height) = self.board_image(window)
+        xs = [x for y in range(top, image.height, 2) for x in range(0, image.width, 2)
+              if image.rgb(x, y) == CURSOR_RING]
+        return int(sum(xs) / len(xs) * COLUMNS // width) if xs else None
+
     def menu_item(self, window, which):
         """Clicks the first ("New game") or last ("Exit") item of the menu bar, found by the
         text pixels above the board."""
@@ -667,6 +720,21 @@ def read_line(fd, timeout):
             break
         data += chunk
     return data.decode().strip()
+
+
+def start_bus(configuration, env):
+    """A dbus-daemon with the configuration option given (--session, --config-file=...): the
+    process, and the address it listens at, empty when it did not start."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["dbus-daemon", configuration, "--nofork", "--nopidfile", f"--print-address={write_end}"],
+        pass_fds=(write_end,), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    os.close(write_end)
+    try:
+        return process, read_line(read_end, TIMEOUT_SECONDS)
+    finally:
+        os.close(read_end)
 
 
 def display_in_use(number):
@@ -725,6 +793,9 @@ def stop(process):
 
 
 # --- Scenarios ----------------------------------------------------------------------------
+
+# Long enough for a dozen repeats of the key.
+HOLD_SECONDS = 0.6
 
 # Red fills column 0 from the bottom while yellow stacks in column 1: red wins vertically.
 RED_WINS = "0101010"
@@ -861,6 +932,31 @@ def scenario_close_board_window(session):
     session.expect_exit_status_0()
 
 
+def scenario_held_key(session):
+    """A key held down drops one disc, however often it repeats; a held arrow key walks the
+    cursor on, which shows that the keys did repeat."""
+    board = session.start_game(computer=False)
+    session.hold("3", HOLD_SECONDS)
+    wait_until(lambda: session.cursor_column(board) == 2, "the cursor in column 3")
+    session.hold("Right", HOLD_SECONDS)
+    def walked():
+        column = session.cursor_column(board)
+        return column if column is not None and column > 3 else None
+
+    column = wait_until(walked, "the cursor walking on while Right is held")
+    log(f"held Right walked the cursor to column {column + 1}")
+    session.hold("Down", HOLD_SECONDS)
+    # The cursor's step back comes after every repeat of Down: the board is read once it shows.
+    session.press("Left")
+    wait_until(lambda: session.cursor_column(board) == column - 1, "the cursor one column back")
+    expected = drop(drop(EMPTY_BOARD, 2, "R"), column, "Y")
+    board_seen = session.read_board(board)[0]
+    if board_seen != expected:
+        raise Failure(f"held keys dropped other discs: expected{show(expected)}\n  "
+                      f"seen{show(board_seen)}")
+    session.expect_caption(board, RED_TO_MOVE)
+
+
 def scenario_new_game_menu(session):
     board = session.start_game(computer=False)
     session.play(board, "0123")
@@ -953,6 +1049,36 @@ def hand_over(session, splash):
     session.expect_new_game(board)
     wait_until(lambda: splash not in session.windows(), "the splash to close")
     return asked
+
+
+def scenario_shell_view(session):
+    """GNOME Shell's own view of the game: the splash is in none of Alt+Tab, the overview and
+    the dash, while the board window is in all three; the shell ties every window to the
+    desktop entry (one it cannot tie gets an id like "window:2")."""
+    if session.shell is None or session.desktop_entry is None:
+        raise Failure("the shell's view is read under GNOME Shell, with the desktop entry")
+    entry = os.path.basename(session.desktop_entry)
+
+    def expect_view(window, what, listed):
+        view = session.shell_view(window)
+        log(f"GNOME Shell's view of {what}: {view}")
+        places = {place: view[place] for place in ("alt_tab", "overview", "dash")}
+        if places != dict.fromkeys(places, listed):
+            raise Failure(f"{what} is {'not ' if listed else ''}listed: {places}")
+        if view["app"] != entry:
+            raise Failure(f"GNOME Shell ties {what} to {view['app']}, not to {entry}")
+
+    splash = splash_first(session)
+    expect_view(splash, "the splash", listed=False)
+    session.press("space")
+    session.message_box(OPPONENT)
+    expect_view(session.window_titled(OPPONENT), "the opponent question", listed=True)
+    session.answer(OPPONENT, "Escape")
+    board = session.board_window()
+    session.expect_new_game(board)
+    expect_view(board, "the board window", listed=True)
+    session.menu_item(board, "last")
+    session.expect_exit_status_0()
 
 
 def scenario_splash_timer(session):
@@ -1094,11 +1220,12 @@ def run(scenarios, open_session, scenario):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in WINDOW_MANAGERS or sys.argv[3] not in SCENARIOS:
+    if (len(sys.argv) not in (4, 5) or sys.argv[2] not in WINDOW_MANAGERS
+            or sys.argv[3] not in SCENARIOS):
         print(f"usage: {sys.argv[0]} PATH_TO_TOBRELLA {{{','.join(WINDOW_MANAGERS)}}} "
-              f"{{{','.join(SCENARIOS)}}}")
+              f"{{{','.join(SCENARIOS)}}} [DESKTOP_ENTRY]")
         return 2
-    return run(SCENARIOS, lambda: Session(sys.argv[1], sys.argv[2]), sys.argv[3])
+    return run(SCENARIOS, lambda: Session(*sys.argv[1:3], *sys.argv[4:]), sys.argv[3])
 
 
 if __name__ == "__main__":

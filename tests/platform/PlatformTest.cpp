@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DialogFrame.h"
+#include "platform/KeyRepeat.h"
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace tobrella::platform {
 namespace {
@@ -128,6 +131,30 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);
 }
 
+TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar) {
+    QtAppInfo info;
+    QtMessageBoxes qtBoxes(info);
+    MessageBoxes& boxes = qtBoxes;
+    QWidget board;
+    DialogFrame splash;
+    const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&splash, nullptr}};
+    for (const auto& [active, owner] : cases) {
+        active->show();
+        QApplication::setActiveWindow(active);
+        ASSERT_EQ(QApplication::activeWindow(), active);
+        auto parentSeen = std::make_shared<QWidget*>(&splash);
+        QTimer::singleShot(0, [parentSeen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *parentSeen = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
+        EXPECT_EQ(*parentSeen, owner);
+        active->hide();
+    }
+}
+
 TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
     DialogFrame frame;
     frame.SetFixedClientSize(QSize(492, 219));
@@ -180,6 +207,55 @@ TEST(DialogFrameTest, KeepsItsBorderAtTheEdgesAtTwiceThePixels) {
     for (const auto& [pixel, colour] : expected) {
         EXPECT_EQ(image.pixel(pixel), role(colour)) << pixel.x() << ", " << pixel.y();
     }
+}
+
+struct KeyRepeatCase {
+    const char* what;
+    quint32 releaseCode;
+    quint64 releaseTime;
+    quint32 pressCode;
+    quint64 pressTime;
+    bool pressMarkedRepeat; // as Qt delivered it
+    bool unmarkedRepeat;
+};
+
+// Whether a key event of key 3 is an unmarked repeat.
+bool UnmarkedRepeat(KeyRepeat& keyRepeat, QEvent::Type type, quint32 code, quint64 time,
+                    bool markedRepeat = false) {
+    QKeyEvent event(type, Qt::Key_3, Qt::NoModifier, code, 0, 0, "3", markedRepeat);
+    event.setTimestamp(time);
+    return keyRepeat.IsUnmarkedRepeat(event);
+}
+
+TEST(KeyRepeatTest, APressAtTheTimeOfTheSameKeysReleaseIsARepeat) {
+    const KeyRepeatCase cases[] = {
+        {"half of a repeat pair Qt missed", 12, 1000, 12, 1000, false, true},
+        {"a repeat Qt found", 12, 1000, 12, 1000, true, false},
+        {"pressed again later", 12, 1000, 12, 1001, false, false},
+        {"another key at the same time", 12, 1000, 13, 1000, false, false},
+        {"made inside the program, with no key code", 0, 1000, 0, 1000, false, false},
+        {"copied without its time", 12, 0, 12, 0, false, false},
+    };
+    for (const KeyRepeatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyRepeat keyRepeat;
+        EXPECT_FALSE(UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, c.releaseCode, c.releaseTime));
+        EXPECT_EQ(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, c.pressCode, c.pressTime,
+                                 c.pressMarkedRepeat),
+                  c.unmarkedRepeat);
+    }
+}
+
+TEST(KeyRepeatTest, ComparesAPressWithTheLastKeyEventOfTheWindowSystemOnly) {
+    KeyRepeat keyRepeat;
+    // A copy without a time between the halves of a pair does not part them.
+    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 1000);
+    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 0);
+    EXPECT_TRUE(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 12, 1000));
+    // Another press between them does.
+    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 2000);
+    UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 13, 2000);
+    EXPECT_FALSE(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 12, 2000));
 }
 
 } // namespace

@@ -240,10 +240,12 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
     EXPECT_TRUE(splash.imgLogo().hasScaledContents());
 }
 
-TEST_F(SplashTest, IsAFixedDialogFrameCentredOnTheScreen) {
+TEST_F(SplashTest, IsAFixedFramelessWindowCentredOnTheScreen) {
     splash.show();
-    // A dialog, which window managers give the focus to when it appears, unlike a splash type.
-    EXPECT_EQ(splash.windowType(), Qt::Dialog);
+    // A normal window, which window managers give the focus to when it appears, unlike a
+    // splash type, and keep out of the task bar when asked, unlike a dialog without a parent.
+    EXPECT_EQ(splash.windowType(), Qt::Window);
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
     EXPECT_EQ(splash.ClientArea().size(), QSize(492, 219));
     EXPECT_EQ(splash.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Tells the repeats of a held key that Qt's X11 plugin takes for new presses.
+//
+// The X server repeats a held key as a release and a press stamped with the same time. Qt 6.4
+// tells such a pair from a real release by looking for the press among the events it has
+// already read when it handles the release; on a busy machine the press may not have been read
+// yet, and the repeat then reaches the widgets as a new press (seen under openbox and mutter:
+// a held digit dropped two to four discs). A press with the key code and time of the release
+// just before it is a repeat whatever Qt found.
+
+#include <QApplication>
+
+#include <cstdint>
+#include <optional>
+
+class QKeyEvent;
+
+namespace tobrella::platform {
+
+class KeyRepeat {
+public:
+    // Takes note of every key event in the order they come; true for a press that is a repeat
+    // Qt did not mark as one.
+    bool IsUnmarkedRepeat(const QEvent& event);
+
+private:
+    struct Stamp {
+        std::uint32_t nativeScanCode;
+        std::uint64_t timestamp;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> lastRelease_;
+};
+
+// The program's application object: on X11 every window gets the repeats of a held key marked
+// as repeats (Qt's other platforms make and mark repeats themselves). It marks them before any
+// event filter sees them, so that filters that hold key events back and send copies without
+// their time, as Qt's screen reader bridge does, pass them on marked.
+class Application final : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    const bool onX11_;
+    KeyRepeat keyRepeat_;
+};
+
+} // namespace tobrella::platform

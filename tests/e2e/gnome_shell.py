@@ -1,0 +1,206 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""GNOME Shell for the end-to-end tests: the desktop most players use, asked what it shows.
+
+The shell runs on a display and a session bus the caller has started, with an empty system bus
+of its own (it stops with a login-manager error without one) and settings in a key file under
+the caller's XDG_CONFIG_HOME. GNOME Shell answers org.gnome.Shell.Eval only in unsafe mode,
+for which GNOME 43 has no command-line flag: a three-line user extension switches it on.
+Queries then read the shell's own view of each window: whether Alt+Tab, the overview and the
+dash list it, and which desktop entry the shell ties it to (a window it ties to none gets an
+id like "window:2").
+
+    shell = GnomeShell(env, ["--x11", "--replace", "--sm-disable"], log)
+    shell.start()            # returns once the shell answers, overview and banners cleared
+    shell.windows(pid)       # [{"title": ..., "skip_taskbar": ..., "app": ...}, ...]
+    shell.stop()
+
+env is the environment of the desktop session, with DISPLAY (or WAYLAND_DISPLAY for the
+programs the shell starts), DBUS_SESSION_BUS_ADDRESS, XDG_CONFIG_HOME and XDG_DATA_HOME set;
+start() adds DBUS_SYSTEM_BUS_ADDRESS and GSETTINGS_BACKEND, which the caller's other programs
+may share.
+"""
+
+import json
+import os
+import re
+import subprocess
+import time
+
+from tobrella_e2e import start_bus, stop
+
+EXTENSION_UUID = "unsafe-mode@tobrella-e2e.quenwick.github.io"
+EXTENSION_METADATA = {
+    "uuid": EXTENSION_UUID,
+    "name": "Unsafe mode for Tobrella's tests",
+    "description": "Lets org.gnome.Shell.Eval answer.",
+    "shell-version": ["43", "44"],
+}
+EXTENSION_CODE = """\
+function init() {}
+function enable() { global.context.unsafe_mode = true; }
+function disable() { global.context.unsafe_mode = false; }
+"""
+
+# Generous: on a shared, busy machine the shell has taken 12 s to answer its first call.
+START_SECONDS = 60.0
+CALL_SECONDS = 20.0
+CALL_MS = int(CALL_SECONDS * 1000)
+POLL_SECONDS = 0.1
+
+# What the shell says of each window, through its own code where it has a function for it:
+# Alt+Tab lists the windows of altTab.getWindows() (the application switcher shows the
+# applications that own one of them), the overview shows the windows its workspaces take, and
+# the dash shows the running applications, each with the windows the window tracker gave it.
+WINDOWS_QUERY = """\
+(() => {
+    const { Shell } = imports.gi;
+    const tracker = Shell.WindowTracker.get_default();
+    const workspace = global.workspace_manager.get_active_workspace();
+    const altTab = imports.ui.altTab.getWindows(workspace);
+    const overview = imports.ui.workspace.Workspace.prototype._isOverviewWindow;
+    const running = Shell.AppSystem.get_default().get_running();
+    return global.get_window_actors().map(actor => actor.meta_window)
+        .filter(window => PID === 0 || window.get_pid() === PID)
+        .map(window => {
+            const app = tracker.get_window_app(window);
+            const frame = window.get_frame_rect();
+            return {
+                title: window.get_title(),
+                description: window.get_description(),
+                pid: window.get_pid(),
+                wm_class: window.get_wm_class(),
+                wm_class_instance: window.get_wm_class_instance(),
+                skip_taskbar: window.skip_taskbar,
+                alt_tab: altTab.includes(window),
+                overview: overview.call(null, window),
+                dash: running.some(running => running.get_windows().includes(window)),
+                app: app ? app.get_id() : null,
+                frame: [frame.x, frame.y, frame.width, frame.height],
+            };
+        });
+})()
+"""
+
+
+class ShellError(Exception):
+    pass
+
+
+class GnomeShell:
+    def __init__(self, env, arguments, log=print):
+        self.env = env
+        self.arguments = arguments
+        self.log = log
+        self.system_bus = None
+        self.process = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        try:
+            self.install_extension()
+            self.start_system_bus()
+            self.start_shell()
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        for process in (self.process, self.system_bus):
+            stop(process)
+
+    def install_extension(self):
+        folder = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell", "extensions",
+                              EXTENSION_UUID)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "metadata.json"), "w") as metadata:
+            json.dump(EXTENSION_METADATA, metadata)
+        with open(os.path.join(folder, "extension.js"), "w") as code:
+            code.write(EXTENSION_CODE)
+        settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "keyfile"), "w") as keyfile:
+            keyfile.write(f"[org/gnome/shell]\nenabled-extensions=['{EXTENSION_UUID}']\n"
+                          # Without its animations the shell is ready seconds sooner here,
+                          # and shows new windows at once.
+                          "[org/gnome/desktop/interface]\nenable-animations=false\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+
+    def start_system_bus(self):
+        """An empty bus with the session bus's rules: enough for the shell, which looks for the
+        login manager and other system services there and carries on without them."""
+        self.system_bus, address = start_bus("--config-file=/usr/share/dbus-1/session.conf",
+                                             self.env)
+        if not address:
+            raise ShellError("the system bus for GNOME Shell did not start")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
+
+    def start_shell(self):
+        started = time.monotonic()
+        command = ["gnome-shell", *self.arguments]
+        try:
+            self.process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL, start_new_session=True)
+        except FileNotFoundError:
+            raise ShellError("gnome-shell is not installed (scripts/install-deps.sh installs it)")
+        deadline = started + START_SECONDS
+        while not self.answers():
+            if self.process.poll() is not None:
+                raise ShellError(f"gnome-shell ended with status {self.process.returncode}")
+            if time.monotonic() > deadline:
+                raise ShellError(f"GNOME Shell did not answer within {START_SECONDS:.0f} s")
+            time.sleep(POLL_SECONDS)
+        # It starts in the overview and, run as root, shows a banner about it: a player's
+        # desktop shows neither once it is in use.
+        self.eval("Main.overview.hide(); Main.messageTray.bannerBlocked = true")
+        self.wait(lambda: not self.eval("Main.overview.visible || Main.overview.animationInProgress"),
+                  "the overview to close")
+        self.log(f"GNOME Shell answers, {time.monotonic() - started:.1f} s after its start")
+
+    def answers(self):
+        """True once the shell has started and takes Eval calls."""
+        try:
+            return self.eval("!Main.layoutManager._startingUp") is True
+        except ShellError:
+            return False
+
+    def eval(self, code):
+        """The value of the JavaScript expression code in the shell, through JSON."""
+        try:
+            result = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", f"--reply-timeout={CALL_MS}",
+                 "--dest=org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Eval",
+                 f"string:{code}"],
+                env=self.env, capture_output=True, text=True, timeout=2 * CALL_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise ShellError("Eval took too long")
+        if result.returncode != 0:
+            raise ShellError(f"Eval failed: {result.stderr.strip()}")
+        # dbus-send prints the reply's boolean, then its string unescaped between quotes; the
+        # string is JSON on one line.
+        match = re.search(r'^\s*boolean (true|false)\s*\n\s*string "(.*)"\s*$', result.stdout,
+                          re.MULTILINE | re.DOTALL)
+        if not match:
+            raise ShellError(f"unexpected reply to Eval: {result.stdout!r}")
+        success, value = match.group(1) == "true", match.group(2)
+        if not success:
+            raise ShellError(f"Eval of {code!r} failed: {value or 'not in unsafe mode'}")
+        return json.loads(value) if value else None
+
+    def windows(self, pid=0):
+        """The shell's view of each window of the process pid (of every window for 0)."""
+        return self.eval(WINDOWS_QUERY.replace("PID", str(int(pid))))
+
+    def wait(self, condition, what, timeout=CALL_SECONDS):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise ShellError(f"timed out after {timeout:.0f} s waiting for {what}")
+            time.sleep(POLL_SECONDS)
+
