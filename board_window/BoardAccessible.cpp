@@ -2,11 +2,13 @@
 #include "board_window/BoardAccessible.h"
 
 #include "board_window/BoardView.h"
+#include "platform/ScreenReaderEvents.h"
 #include "platform/Translations.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 
 namespace tobrella {
@@ -34,6 +36,17 @@ constexpr Text kRed = Translatable("BoardAccessible", "red");
 constexpr Text kYellow = Translatable("BoardAccessible", "yellow");
 //: What a cell holds, read after its place: no disc yet.
 constexpr Text kEmpty = Translatable("BoardAccessible", "empty");
+//: Said when a disc is dropped into, or the cursor moved onto, a column that has no room left;
+//: %1 is the column's number, 1 at the left.
+constexpr Text kFull = Translatable("BoardAccessible", "Column %1 is full");
+//: Read after the winner message ("Player 1 Won!!!"): the four discs that made the line, each a
+//: place written as "column %1 row %2" below.
+constexpr Text kWinningLine = Translatable("BoardAccessible", "Four in a row: %1, %2, %3, %4");
+//: One disc of the winning line: %1 its column (1 at the left), %2 its row (1 at the top).
+constexpr Text kPlace = Translatable("BoardAccessible", "column %1 row %2");
+//: Two things a screen reader says one after the other, such as the cell where a disc landed
+//: and whose move it is now ("Next move player 1 (Red)"). Write the full stop your language uses.
+constexpr Text kOneAfterTheOther = Translatable("BoardAccessible", "%1. %2");
 
 QString OwnerName(Colour fillColour) {
     switch (OwnerOf(fillColour)) {
@@ -70,11 +83,16 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text type) const override {
-        if (type != QAccessible::Name) {
+        switch (type) {
+        case QAccessible::Name:
+            return CellName(static_cast<std::int16_t>(columnIndex()),
+                            static_cast<std::int16_t>(rowIndex()),
+                            view_->Discs()[disc_].fillColour);
+        case QAccessible::Description:
+            return IsSpoken() ? view_->News() : QString();
+        default:
             return {};
         }
-        return CellName(static_cast<std::int16_t>(columnIndex()),
-                        static_cast<std::int16_t>(rowIndex()), view_->Discs()[disc_].fillColour);
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -87,6 +105,8 @@ public:
         QAccessible::State state;
         state.readOnly = true;
         state.invisible = !view_->isVisible();
+        state.focusable = true;
+        state.focused = IsSpoken();
         return state;
     }
 
@@ -101,6 +121,8 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
+    bool IsSpoken() const { return view_->SpokenCell() == disc_; }
+
     QPointer<BoardView> view_;
     std::int16_t disc_;
 };
@@ -109,12 +131,12 @@ private:
 class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* view)
-        : QAccessibleWidget(view, QAccessible::Table, Translated(kBoard)) {}
+        : QAccessibleWidget(view, QAccessible::Grouping, Translated(kBoard)) {}
 
     ~BoardAccessible() override {
-        for (const QAccessible::Id id : cellIds_) {
-            if (id != 0) {
-                QAccessible::deleteAccessibleInterface(id);
+        for (const CellId& cell : cells_) {
+            if (cell.id != 0) {
+                QAccessible::deleteAccessibleInterface(cell.id);
             }
         }
     }
@@ -131,16 +153,25 @@ public:
         if (index < 0 || index >= kDiscCount) {
             return nullptr;
         }
-        if (cellIds_[index] == 0) {
-            cellIds_[index] = QAccessible::registerAccessibleInterface(
-                new CellAccessible(view(), static_cast<std::int16_t>(index)));
+        CellId& cell = cells_[index];
+        // A cell whose disc changed is a new object, which screen readers speak when it gets
+        // the focus, although it stands where the empty cell stood.
+        const Player owner = OwnerOf(view()->Discs()[index].fillColour);
+        if (cell.id != 0 && cell.owner != owner) {
+            QAccessible::deleteAccessibleInterface(cell.id);
+            cell.id = 0;
         }
-        return QAccessible::accessibleInterface(cellIds_[index]);
+        if (cell.id == 0) {
+            cell.id = QAccessible::registerAccessibleInterface(
+                new CellAccessible(view(), static_cast<std::int16_t>(index)));
+            cell.owner = owner;
+        }
+        return QAccessible::accessibleInterface(cell.id);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (int index = 0; index < kDiscCount; ++index) {
-            if (cellIds_[index] != 0 &&
-                QAccessible::accessibleInterface(cellIds_[index]) == child) {
+            if (cells_[index].id != 0 &&
+                QAccessible::accessibleInterface(cells_[index].id) == child) {
                 return index;
             }
         }
@@ -186,10 +217,29 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    void NotifySpokenCell(bool focusArrived) {
+        const int index = view()->SpokenCell();
+        QAccessibleInterface* cell = child(index);
+        const QAccessible::Id id = QAccessible::uniqueId(cell);
+        if (!focusArrived && id == spokenCellId_) {
+            platform::NotifyDescriptionChanged(cell);
+            return;
+        }
+        spokenCellId_ = id;
+        QAccessibleEvent event(view(), QAccessible::Focus);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
+
 private:
     BoardView* view() const { return static_cast<BoardView*>(widget()); }
 
-    mutable std::array<QAccessible::Id, kDiscCount> cellIds_{};
+    struct CellId {
+        QAccessible::Id id = 0;
+        Player owner = kEmptyCell; // whose disc the cell held when it was made
+    };
+    mutable std::array<CellId, kDiscCount> cells_{};
+    QAccessible::Id spokenCellId_ = 0; // the cell screen readers were last told of
 };
 
 QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
@@ -205,6 +255,38 @@ QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
 
 QString CellName(std::int16_t x, std::int16_t y, Colour fillColour) {
     return Translated(kCell).arg(x + 1).arg(y + 1).arg(OwnerName(fillColour));
+}
+
+QString FullColumnNotice(std::int16_t x) {
+    return Translated(kFull).arg(x + 1);
+}
+
+QString WinningLineNotice(const Line& line) {
+    Line ordered = line;
+    std::ranges::sort(
+        ordered, [](const Cell& a, const Cell& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    const auto place = [](const Cell& cell) {
+        return Translated(kPlace).arg(cell.x + 1).arg(cell.y + 1);
+    };
+    static_assert(kLineLength == 4, "the notice names four places");
+    return Translated(kWinningLine)
+        .arg(place(ordered[0]), place(ordered[1]), place(ordered[2]), place(ordered[3]));
+}
+
+QString OneAfterTheOther(const QString& first, const QString& second) {
+    return Translated(kOneAfterTheOther).arg(first, second);
+}
+
+void NotifySpokenCell(BoardView& view, bool focusArrived) {
+    // Without a screen reader listening there is nobody to tell, and no need to build the cells.
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    // Every BoardView is described by a BoardAccessible (InstallBoardAccessibility).
+    if (auto* board =
+            dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&view))) {
+        board->NotifySpokenCell(focusArrived);
+    }
 }
 
 void InstallBoardAccessibility() {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tobrella {
 
@@ -153,6 +154,36 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
 
 void BoardView::resizeEvent(QResizeEvent*) {
     Q_EMIT Resized();
+}
+
+void BoardView::SpeakCell(std::int16_t disc, bool focusArrived) {
+    spokenCell_ = disc;
+    focusArrived_ = focusArrived_ || focusArrived;
+    if (!speechScheduled_) {
+        speechScheduled_ = true;
+        // Once per move, when all of it is done: a move and the computer's reply are one
+        // utterance, which a second notice would cut off.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                speechScheduled_ = false;
+                NotifySpokenCell(*this, std::exchange(focusArrived_, false));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void BoardView::SetNewsSource(std::function<QString()> source) {
+    newsSource_ = std::move(source);
+}
+
+QString BoardView::News() const {
+    return newsSource_ ? newsSource_() : QString();
+}
+
+void BoardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    Q_EMIT FocusArrived();
 }
 
 } // namespace tobrella

@@ -43,15 +43,27 @@ public:
 
     const DiscArray& Discs() const { return discs_; }
 
+    // Puts the focus of screen readers on a cell. They are told at the next turn of the event
+    // loop, once whatever the move does in this one is done; `focusArrived` when the board has
+    // just got the keyboard focus.
+    void SpeakCell(std::int16_t disc, bool focusArrived = false);
+    std::int16_t SpokenCell() const { return spokenCell_; }
+    // What screen readers say after the spoken cell's name, asked when they ask, so that it
+    // tells the game as it stands then.
+    void SetNewsSource(std::function<QString()> source);
+    QString News() const;
+
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position);
     void Resized();
+    void FocusArrived();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // A disc of this colour at this size and device pixel ratio, rendered once.
@@ -62,6 +74,10 @@ private:
     std::function<DiscMarks()> marksSource_;
     KeyHandler keyHandler_;
     bool repaintScheduled_ = false;
+    std::int16_t spokenCell_ = DiscIndex(0, kRows - 1);
+    std::function<QString()> newsSource_;
+    bool speechScheduled_ = false;
+    bool focusArrived_ = false;
 
     // Filling and stroking 64 antialiased circles as paths took most of a click; all discs
     // share one size, so each colour is rendered once per size and device pixel ratio.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_window/Form1.h"
 
+#include "board_window/BoardAccessible.h"
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
 #include "platform/Translations.h"
 #include "platform/Twips.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 
@@ -37,8 +37,11 @@ constexpr float kInitialClientHeightTwips = 6975;
 } // namespace
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
-    : QMainWindow(parent), services_(services), module1_(*this, services_),
-      board_(new BoardView(Shape1_, services_.screen, this)) {
+    : QMainWindow(parent),
+      services_(services), rulesServices_{rulesMessageBoxes_, services.speaker,
+                                          services.screen,    services.appInfo,
+                                          services.random,    services.programEnd},
+      module1_(*this, rulesServices_), board_(new BoardView(Shape1_, services_.screen, this)) {
     setCentralWidget(board_);
     // The board is a picture of the upright grid and never mirrors: in a right-to-left language
     // column 1 stays at the left, as do the digit keys' columns, the arrow keys' directions and
@@ -65,6 +68,9 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
     });
     connect(board_, &BoardView::Resized, this, &Form1::LayoutBoard);
     board_->SetMarksSource([this] { return Marks(); });
+    board_->SetNewsSource([this] { return News(); });
+    connect(board_, &BoardView::FocusArrived, this,
+            [this] { Say(Saying::PlaceAndTurn, CursorDisc(), true); });
     board_->setFocus();
 
     const QSize client(
@@ -119,18 +125,20 @@ void Form1::SetFillColour(std::int16_t disc, Colour colour) {
 }
 
 void Form1::SetCaption(const platform::Text& caption) {
+    // No change notice for screen readers: the board says whose move it is with the move itself
+    // (News()), and a notice would break into that.
     setWindowTitle(platform::Translated(caption));
-    // Screen readers say whose move it is.
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+}
+
+std::int16_t Form1::CursorDisc() const {
+    return DiscIndex(cursorColumn_,
+                     std::max<std::int16_t>(module1_.LowestFreeRow(cursorColumn_), 0));
 }
 
 DiscMarks Form1::Marks() const {
     DiscMarks marks;
     if (cursorShown_) {
-        // Over the landing cell; over the top cell of a full column.
-        const auto row = std::max<std::int16_t>(module1_.LowestFreeRow(cursorColumn_), 0);
-        marks.cursorDisc = DiscIndex(cursorColumn_, row);
+        marks.cursorDisc = CursorDisc();
     }
     if (module1_.WinningLine) {
         for (const Cell& cell : *module1_.WinningLine) {
@@ -138,6 +146,34 @@ DiscMarks Form1::Marks() const {
         }
     }
     return marks;
+}
+
+void Form1::Say(Saying saying, std::int16_t disc, bool focusArrived) {
+    saying_ = saying;
+    board_->SpeakCell(disc, focusArrived);
+}
+
+QString Form1::News() const {
+    const auto column = static_cast<std::int16_t>(board_->SpokenCell() % kColumns);
+    const QString full = module1_.LowestFreeRow(column) < 0 ? FullColumnNotice(column) : QString();
+    switch (saying_) {
+    case Saying::Place:
+        return full;
+    case Saying::PlaceAndTurn:
+        return full.isEmpty() ? windowTitle() : OneAfterTheOther(full, windowTitle());
+    case Saying::Move:
+        break;
+    }
+    // After the last move of a game the message boxes say the rest.
+    QString news = module1_.GameState == GameStatus::InPlay ? windowTitle() : QString();
+    // The computer's reply landed after the spoken disc.
+    if (const auto reply = module1_.LastDrop;
+        reply && DiscIndex(reply->x, reply->y) != board_->SpokenCell()) {
+        const QString cell =
+            CellName(reply->x, reply->y, FillColour(DiscIndex(reply->x, reply->y)));
+        news = news.isEmpty() ? cell : OneAfterTheOther(cell, news);
+    }
+    return news;
 }
 
 bool Form1::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
@@ -175,6 +211,7 @@ void Form1::MoveCursor(int step) {
     cursorColumn_ = static_cast<std::int16_t>(std::clamp(cursorColumn_ + step, 0, kColumns - 1));
     cursorShown_ = true;
     board_->ScheduleRepaint();
+    Say(Saying::Place, CursorDisc());
 }
 
 void Form1::PlayColumn(std::int16_t column) {
@@ -201,6 +238,9 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
 
 void Form1::PlayLastColumn() {
     if (module1_.GameState == GameStatus::InPlay) {
+        const std::int16_t row = module1_.LowestFreeRow(module1_.LastColumn);
+        Say(row < 0 ? Saying::Place : Saying::Move,
+            DiscIndex(module1_.LastColumn, std::max<std::int16_t>(row, 0)));
         module1_.DropDisc(module1_.LastColumn, module1_.CurrentPlayer);
     }
     if (module1_.GameState == GameStatus::InPlay && module1_.CurrentPlayer == kPlayer2 &&
@@ -216,6 +256,16 @@ void Form1::PlayLastColumn() {
             HandleExitClick();
         }
     }
+}
+
+platform::MsgBoxResult Form1::RulesMessageBoxes::MsgBox(const platform::Text& prompt,
+                                                        platform::MsgBoxStyle style,
+                                                        std::optional<platform::Text> title,
+                                                        const std::string& spokenAfter) {
+    // Of the rules' boxes, only the winner message comes once the game has a winning line.
+    const std::optional<Line>& line = form_.module1_.WinningLine;
+    return form_.services_.messageBoxes.MsgBox(
+        prompt, style, title, line ? WinningLineNotice(*line).toStdString() : spokenAfter);
 }
 
 void Form1::HandleNewGameClick() {

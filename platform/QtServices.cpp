@@ -30,11 +30,12 @@ QWidget* BoxOwner() {
 } // namespace
 
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
-                                    std::optional<Text> title) {
+                                    std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
     QMessageBox box(BoxOwner());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
+    box.setAccessibleDescription(QString::fromStdString(spokenAfter));
     if (style == MsgBoxStyle::YesNoQuestion) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

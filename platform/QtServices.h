@@ -15,7 +15,8 @@ namespace tobrella::platform {
 class QtMessageBoxes final : public MessageBoxes {
 public:
     explicit QtMessageBoxes(const AppInfo& appInfo) : appInfo_(appInfo) {}
-    MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style, std::optional<Text> title) override;
+    MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style, std::optional<Text> title,
+                        const std::string& spokenAfter) override;
 
 private:
     const AppInfo& appInfo_;

@@ -24,12 +24,14 @@ enum class MsgBoxResult : std::int16_t {
 };
 
 // Modal message boxes, in the player's language. Without a title the application's title is
-// shown.
+// shown. `spokenAfter`, already in the player's language (UTF-8), is not shown: screen readers
+// read it after the prompt.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style,
-                                std::optional<Text> title = std::nullopt) = 0;
+                                std::optional<Text> title = std::nullopt,
+                                const std::string& spokenAfter = {}) = 0;
 };
 
 class Speaker {

@@ -18,6 +18,7 @@ std::int16_t Module1::DropDisc(const std::int16_t& column, std::int16_t& player)
         return -1;
     }
     Board[column][row] = player;
+    LastDrop = Cell{column, row};
     PaintDisc(column, row, player);
 
     // The message comes while the caption still names the player who just moved.

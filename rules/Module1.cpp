@@ -21,6 +21,7 @@ void Module1::NewGame() {
         }
     }
     WinningLine.reset();
+    LastDrop.reset();
     CurrentPlayer = kPlayer1;
     display_.SetCaption(texts::kNextMovePlayer1);
     ComputerIsPlayer2 =

@@ -65,6 +65,8 @@ public:
     bool ComputerIsPlayer2 = false;
     // The line the scan found that won this game; empty until then, and again after NewGame.
     std::optional<Line> WinningLine;
+    // Where the last disc of this game landed; empty until the first lands.
+    std::optional<Cell> LastDrop;
 
 private:
     void PaintDisc(std::int16_t x, std::int16_t y, Player owner);

@@ -206,6 +206,11 @@ void frmSplash::HandleLoad() {
     lblVersion_->move(rightEdge - lblVersion_->width(), top);
 
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
+    // What screen readers say as the window appears: the product, then the rest of its texts.
+    setAccessibleName(lblProductName_->text());
+    setAccessibleDescription(
+        QStringList{lblCompanyProduct_->text(), Label1_->text(), lblVersion_->text()}.join(
+            QLatin1Char('\n')));
     Timer1_->start();
 }
 

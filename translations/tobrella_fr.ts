@@ -38,6 +38,26 @@
         <extracomment>What a cell holds, read after its place: no disc yet.</extracomment>
         <translation>vide</translation>
     </message>
+    <message>
+        <source>Column %1 is full</source>
+        <extracomment>Said when a disc is dropped into, or the cursor moved onto, a column that has no room left; %1 is the column&apos;s number, 1 at the left.</extracomment>
+        <translation>La colonne %1 est pleine</translation>
+    </message>
+    <message>
+        <source>Four in a row: %1, %2, %3, %4</source>
+        <extracomment>Read after the winner message (&quot;Player 1 Won!!!&quot;): the four discs that made the line, each a place written as &quot;column %1 row %2&quot; below.</extracomment>
+        <translation>Quatre alignés : %1, %2, %3, %4</translation>
+    </message>
+    <message>
+        <source>column %1 row %2</source>
+        <extracomment>One disc of the winning line: %1 its column (1 at the left), %2 its row (1 at the top).</extracomment>
+        <translation>colonne %1 ligne %2</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two things a screen reader says one after the other, such as the cell where a disc landed and whose move it is now (&quot;Next move player 1 (Red)&quot;). Write the full stop your language uses.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

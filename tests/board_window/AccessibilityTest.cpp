@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader gets of the board through Qt's accessibility: a table of named cells.
-// The caption's announcements and the whole tree as AT-SPI shows it are checked by
-// atspi_board.py against the running program.
+// What a screen reader gets of the board through Qt's accessibility: a grid of named cells, and
+// the events that make it speak as the game goes. The tree as AT-SPI shows it is checked by
+// atspi_board.py, and what Orca says of a whole game by tests/e2e/orca_speech.py.
 
 #include "board_window/BoardAccessible.h"
 #include "tests/board_window/Form1Fixture.h"
 
 #include <QAccessible>
+
+#include <utility>
 
 namespace tobrella::testing {
 namespace {
@@ -32,12 +34,14 @@ TEST(CellNameTest, SaysColumnAndRowFromOneAndTheOwner) {
 
 using AccessibilityTest = Form1Fixture;
 
-TEST_F(AccessibilityTest, TheBoardIsATableOf64CellsNamedByPlaceAndOwner) {
+TEST_F(AccessibilityTest, TheBoardIsAGridOf64CellsNamedByPlaceAndOwner) {
     Open(MsgBoxResult::No);
     ClickColumns("22");
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&form.ClientArea());
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->role(), QAccessible::Table);
+    // Not a table by role: screen readers read a table's whole row whenever the focus changes
+    // rows, which a move does nearly every time.
+    EXPECT_EQ(board->role(), QAccessible::Grouping);
     ASSERT_NE(board->tableInterface(), nullptr);
     EXPECT_EQ(board->tableInterface()->rowCount(), 8);
     EXPECT_EQ(board->tableInterface()->columnCount(), 8);
@@ -66,6 +70,112 @@ TEST_F(AccessibilityTest, TheBoardIsATableOf64CellsNamedByPlaceAndOwner) {
         EXPECT_EQ(board->childAt(centre.x(), centre.y()), cell);
     }
     EXPECT_EQ(board->tableInterface()->cellAt(8, 0), nullptr);
+}
+
+TEST(WinningLineNoticeTest, NamesTheFourPlacesFromTheLeftAndFromTheTop) {
+    const std::pair<Line, const char*> cases[] = {
+        // A diagonal as the scan finds it, from its top end down to the left.
+        {{{{3, 4}, {2, 5}, {1, 6}, {0, 7}}},
+         "Four in a row: column 1 row 8, column 2 row 7, column 3 row 6, column 4 row 5"},
+        {{{{5, 7}, {5, 6}, {5, 5}, {5, 4}}},
+         "Four in a row: column 6 row 5, column 6 row 6, column 6 row 7, column 6 row 8"},
+    };
+    for (const auto& [line, notice] : cases) {
+        EXPECT_EQ(WinningLineNotice(line), notice);
+    }
+}
+
+// The cell in a screen reader's focus, as it reads it: its name, then its description.
+using Spoken = std::pair<QString, QString>;
+
+class SpokenBoardTest : public Form1Fixture {
+protected:
+    // The one focused cell once the event loop has turned, when the board tells screen readers.
+    Spoken Focused() {
+        QCoreApplication::processEvents();
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&form.ClientArea());
+        QAccessibleInterface* focused = nullptr;
+        for (int index = 0; index < board->childCount(); ++index) {
+            QAccessibleInterface* cell = board->child(index);
+            EXPECT_TRUE(cell->state().focusable);
+            if (cell->state().focused) {
+                EXPECT_EQ(focused, nullptr) << "a second focused cell";
+                focused = cell;
+            }
+        }
+        if (focused == nullptr) {
+            ADD_FAILURE() << "no focused cell";
+            return {};
+        }
+        return {focused->text(QAccessible::Name), focused->text(QAccessible::Description)};
+    }
+
+    QAccessibleInterface* Cell(int column, int row) {
+        return QAccessible::queryAccessibleInterface(&form.ClientArea())
+            ->tableInterface()
+            ->cellAt(row, column);
+    }
+};
+
+TEST_F(SpokenBoardTest, TheFocusSaysTheCursorAndWhoseMoveArrowsTheLandingCellADropItsDisc) {
+    OpenActive(MsgBoxResult::No);
+    EXPECT_EQ(Focused(), Spoken("Column 1, row 8: empty", "Next move player 1 (Red)"));
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Focused(), Spoken("Column 2, row 8: empty", ""));
+    // The disc lands in the very cell in focus, which becomes another object, so that screen
+    // readers speak it as a newly focused one.
+    const QAccessible::Id empty = QAccessible::uniqueId(Cell(1, 7));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Focused(), Spoken("Column 2, row 8: red", "Next move player 2 (Yellow)"));
+    EXPECT_NE(QAccessible::uniqueId(Cell(1, 7)), empty);
+    Press(Qt::Key_2);
+    EXPECT_EQ(Focused(), Spoken("Column 2, row 7: yellow", "Next move player 1 (Red)"));
+    ClickColumn(4);
+    EXPECT_EQ(Focused(), Spoken("Column 5, row 8: red", "Next move player 2 (Yellow)"));
+}
+
+TEST_F(SpokenBoardTest, TheComputersReplyIsSaidAfterThePlayersDisc) {
+    fakes.random.numbers = {ColumnDraw(6)};
+    OpenActive(MsgBoxResult::Yes);
+    Press(Qt::Key_4);
+    EXPECT_EQ(Focused(),
+              Spoken("Column 4, row 8: red", "Column 7, row 8: yellow. Next move player 1 (Red)"));
+}
+
+TEST_F(SpokenBoardTest, AFullColumnIsSaidAsWellAsBeeped) {
+    OpenActive(MsgBoxResult::No);
+    ClickColumns("00000000");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        Press(Qt::Key_1);
+        EXPECT_EQ(Focused(), Spoken("Column 1, row 1: yellow", "Column 1 is full"));
+        EXPECT_EQ(fakes.speaker.beeps, attempt);
+    }
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Focused(), Spoken("Column 1, row 1: yellow", "Column 1 is full"));
+}
+
+TEST_F(SpokenBoardTest, TheWinnerMessageSaysTheLineAndNoOtherBoxSaysMore) {
+    // No computer, a new game after the win, no computer again, no new game after the draw.
+    fakes.messageBoxes.answers = {MsgBoxResult::No, MsgBoxResult::Yes, MsgBoxResult::No,
+                                  MsgBoxResult::No};
+    form.show();
+    ClickColumns("0101010");
+    ClickColumns("2000000001111111122222223333333364444444455555555666666677777777");
+    std::vector<std::pair<std::string, std::string>> said;
+    for (const auto& box : fakes.messageBoxes.shown) {
+        said.emplace_back(box.prompt, box.spokenAfter);
+    }
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Do you want the computer to be player2 (yellow)?", ""},
+        {"Player 1 Won!!!",
+         "Four in a row: column 1 row 5, column 1 row 6, column 1 row 7, column 1 row 8"},
+        {"New game?", ""},
+        {"Do you want the computer to be player2 (yellow)?", ""},
+        {"The board is full: it's a draw.", ""},
+        {"New game?", ""},
+    };
+    EXPECT_EQ(said, expected);
 }
 
 } // namespace

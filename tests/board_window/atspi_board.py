@@ -5,7 +5,8 @@
 Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),
 runs the game with Qt's accessibility bridge switched on, answers the opponent question through the tree, plays a
 short game with the keyboard and checks what the tree says on the way: the board's 64 cell
-names, the caption and its change notices, and the message boxes' texts.
+names, the cell each move puts in focus with whose move it is now, the caption, and the message
+boxes' texts.
 
 Usage: atspi_board.py PROGRAM [LANGUAGE]. With a language (de) the game runs in it, as
 LANGUAGE and LANG choose, and every text read must be that language's. Exits 77 (skipped)
@@ -19,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
+from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
 
 SKIPPED = 77
 INNER = "TOBRELLA_ATSPI_INNER"
@@ -64,18 +66,12 @@ def main():
 
 
 def run_inside_xvfb_and_bus(program, language):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
+    xvfb, display = start_xvfb()
     try:
-        with os.fdopen(read_end) as displays:
-            display = displays.readline().strip()  # Xvfb writes it once it accepts clients
         if not display:
             print("Xvfb did not start")
             return 1
-        env = dict(os.environ, DISPLAY=":" + display, **{INNER: "1"})
+        env = dict(os.environ, DISPLAY=display, **{INNER: "1"})
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)
         inner = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program,
@@ -85,19 +81,6 @@ def run_inside_xvfb_and_bus(program, language):
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)
-
-
-def accessibility_bus_starts():
-    from gi.repository import Gio, GLib
-    try:
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                None, GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE,
-                                15000, None)
-        return bool(address.unpack()[0])
-    except GLib.Error as error:
-        print("the accessibility bus does not start:", error.message)
-        return False
 
 
 class Failed(Exception):
@@ -118,20 +101,21 @@ def board_window_id(caption):
 
 
 def check_game(program, texts):
-    if not accessibility_bus_starts():
+    error = accessibility_bus_error()
+    if error:
+        print("the accessibility bus does not start:", error)
         return SKIPPED
     import pyatspi
     from gi.repository import GLib
 
-    # The caption each name-change notice of the board window leads a screen reader to read.
-    names_announced = []
+    # Each cell the board puts in a screen reader's focus, as it reads it: name, description.
+    focused_cells = []
 
-    def on_name_change(event):
-        if event.source.getRoleName() == "frame":
-            names_announced.append(event.source.name)
+    def on_focus(event):
+        if event.detail1 and event.source.getRoleName() == "table cell":
+            focused_cells.append((event.source.name, event.source.description))
 
-    pyatspi.Registry.registerEventListener(on_name_change,
-                                           "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
     def pump():
         context = GLib.MainContext.default()
@@ -201,12 +185,9 @@ def check_game(program, texts):
         answer(texts["opponent"], texts["opponent question"], texts["no"])
         board_window = wait_for("the board window",
                                 lambda: window("frame", texts["red to move"]))
-        # The caption set while the window loaded is not a change the players see.
-        pump()
-        names_announced.clear()
-        board = find(board_window, lambda a: a.getRoleName() == "table")
+        board = find(board_window, lambda a: "Table" in pyatspi.listInterfaces(a))
         if board is None or board.childCount != 64:
-            raise Failed("no table of 64 cells in the board window")
+            raise Failed("no grid of 64 cells in the board window")
         expected = [cell(x + 1, y + 1, "empty") for y in range(8) for x in range(8)]
         names = [board.getChildAtIndex(i).name for i in range(64)]
         if names != expected:
@@ -220,19 +201,17 @@ def check_game(program, texts):
         wid = board_window_id(texts["red to move"])
         wait_for("the board window to have the focus", lambda: subprocess.run(
             ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip() == wid)
+        wait_for("the focus on the cursor's cell, with whose move it is",
+                 lambda: (cell(1, 8, "empty"), texts["red to move"]) in focused_cells)
         press("3")
         wait_for("red in column 3", lambda: table.getAccessibleAt(7, 2).name == cell(3, 8, "red"))
-        wait_for("the caption naming yellow",
-                 lambda: texts["yellow to move"] in names_announced)
+        wait_for("the focus on the red disc, then yellow to move",
+                 lambda: focused_cells[-1] == (cell(3, 8, "red"), texts["yellow to move"]))
         if board_window.name != texts["yellow to move"]:
             raise Failed("caption reads " + board_window.name)
         press("3")
-        wait_for("yellow in column 3",
-                 lambda: table.getAccessibleAt(6, 2).name == cell(3, 7, "yellow"))
-        wait_for("the caption naming red again", lambda: len(names_announced) >= 2)
-        pump()
-        if names_announced != [texts["yellow to move"], texts["red to move"]]:
-            raise Failed("one notice per caption change expected")
+        wait_for("the focus on the yellow disc, then red to move",
+                 lambda: focused_cells[-1] == (cell(3, 7, "yellow"), texts["red to move"]))
 
         # Red completes four in column 1; the winner message and the question are readable.
         for key in ["1", "2", "1", "2", "1", "2", "1"]:
@@ -242,7 +221,7 @@ def check_game(program, texts):
         game.wait(timeout=STEP_TIMEOUT)
         return 0
     except Failed as failure:
-        print("FAILED:", failure, names_announced)
+        print("FAILED:", failure, focused_cells)
         return 1
     finally:
         for process in (game, window_manager):

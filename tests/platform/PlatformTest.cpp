@@ -90,6 +90,7 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString spoken; // what screen readers read after the text
 };
 
 TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
@@ -102,7 +103,8 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
         QTimer::singleShot(0, [seen, press] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                     box->accessibleDescription()};
             box->button(press)->click();
         });
     };
@@ -116,10 +118,14 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->icon, QMessageBox::Question);
     EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
 
+    EXPECT_EQ(seen->spoken, "");
+
     answer(QMessageBox::No);
-    EXPECT_EQ(
-        boxes.MsgBox({"Test", "Again?"}, MsgBoxStyle::YesNoQuestion, Text{"Test", "Game over"}),
-        MsgBoxResult::No);
+    EXPECT_EQ(boxes.MsgBox({"Test", "Again?"}, MsgBoxStyle::YesNoQuestion,
+                           Text{"Test", "Game over"}, "Four in a row: column 1 row 8, …"),
+              MsgBoxResult::No);
+    EXPECT_EQ(seen->text, "Again?") << "what screen readers read after it is not shown";
+    EXPECT_EQ(seen->spoken, "Four in a row: column 1 row 8, …");
 
     answer(QMessageBox::Ok);
     EXPECT_EQ(boxes.MsgBox({"Test", "Player 2 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);

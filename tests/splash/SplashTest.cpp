@@ -228,6 +228,11 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
     EXPECT_EQ(version.pointSize(), 12);
     EXPECT_TRUE(version.bold());
 
+    // Screen readers say the name as the window appears, then its other texts.
+    EXPECT_EQ(splash.accessibleName(), "Tobrella");
+    EXPECT_EQ(splash.accessibleDescription(), "Quenwick Designs\nFor those fleeting moments of "
+                                              "frustration or tedium!\nVersion 1.0.2");
+
     EXPECT_EQ(QImageReader(resources::kSplashPicture).size(), QSize(562, 740));
     // Decoded at the size it is shown at, in device pixels.
     const QPixmap picture = splash.imgLogo().pixmap();

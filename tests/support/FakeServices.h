@@ -29,13 +29,15 @@ public:
         std::string prompt;
         platform::MsgBoxStyle style;
         std::optional<std::string> title;
+        std::string spokenAfter;
     };
 
     // Records the English words.
     platform::MsgBoxResult MsgBox(const platform::Text& prompt, platform::MsgBoxStyle style,
-                                  std::optional<platform::Text> title) override {
+                                  std::optional<platform::Text> title,
+                                  const std::string& spokenAfter) override {
         Shown box{prompt.source, style,
-                  title ? std::optional<std::string>(title->source) : std::nullopt};
+                  title ? std::optional<std::string>(title->source) : std::nullopt, spokenAfter};
         if (log) {
             log->push_back("msgbox " + box.prompt);
         }
