@@ -459,7 +459,9 @@ class Session:
     # The person.
 
     def click(self, x, y, button=1):
-        self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
+        # A press and a release, as xdotool's "click" sends them, without the 100 ms it then waits.
+        self.tool("xdotool", "mousemove", str(x), str(y), "mousedown", str(button), "mouseup",
+                  str(button))
 
     def press(self, key):
         """Types a key into whichever window has the focus."""
@@ -667,8 +669,9 @@ class Session:
 
         return wait_until(board_if_ready, what)
 
-    def click_column(self, window, column, row=0, button=1):
-        image, client = self.board_image(window)
+    def click_column(self, window, column, row=0, button=1, shot=None):
+        """Clicks a cell, found on `shot` (a board_image of the window) or a new screenshot."""
+        image, client = shot or self.board_image(window)
         x, y = self.cell_centre(client, column, row)
         left, top, _w, _h = self.geometry(window)
         self.click(left + int(x / image.scale), top + int(y / image.scale), button)
@@ -676,11 +679,12 @@ class Session:
     def play(self, window, moves, buttons=(1,)):
         """Clicks the columns in turn, each time waiting for the turn to pass, as two people
         sharing the mouse would. Returns the board the game's moves so far give."""
+        shot = self.board_image(window)  # the cells stay where they are while the game goes on
         for index, move in enumerate(moves):
             before = self.title_of(window)
             after = YELLOW_TO_MOVE if before == RED_TO_MOVE else RED_TO_MOVE
             self.click_column(window, int(move), row=index % ROWS,
-                              button=buttons[index % len(buttons)])
+                              button=buttons[index % len(buttons)], shot=shot)
             self.expect_caption(window, after)
             self.moves += move
         board = board_after(self.moves)
