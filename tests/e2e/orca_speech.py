@@ -142,29 +142,48 @@ def run_on_own_desktop(args):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def wait_until(what, condition, timeout=STEP_TIMEOUT, fault=Failed):
-    deadline = time.monotonic() + timeout
+def wait_until(what, condition):
+    deadline = time.monotonic() + STEP_TIMEOUT
     while time.monotonic() < deadline:
         if condition():
             return
         time.sleep(0.05)
-    raise fault("timed out waiting for " + what)
+    raise Failed("timed out waiting for " + what)
 
 
-def start_up(what, condition):
-    """A part of the desktop coming up: its failure is the environment's, not the game's."""
-    wait_until(what, condition, timeout=START_TIMEOUT, fault=EnvironmentFault)
+def start_up(what, condition, process):
+    """A part of the desktop coming up: its failure is the environment's, not the game's. One
+    that ends instead is reported at once; either way with the last line it wrote."""
+    deadline = time.monotonic() + START_TIMEOUT
+    while not condition():
+        if process.poll() is not None:
+            raise EnvironmentFault("%s: it ended with status %d (%s)"
+                                   % (what, process.returncode, process.last_words()))
+        if time.monotonic() > deadline:
+            raise EnvironmentFault("timed out waiting for %s (%s)" % (what, process.last_words()))
+        time.sleep(0.05)
 
 
 class Processes:
-    """What the run started, ended in reverse order by PID."""
+    """What the run started, ended in reverse order by PID. Each one's error output goes to a
+    file of its own in `folder`, unless the caller directs it."""
 
-    def __init__(self):
+    def __init__(self, folder):
+        self.folder = folder
         self.started = []
 
     def start(self, command, **kwargs):
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
-                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
+        path = os.path.join(self.folder, "%d.stderr" % len(self.started))
+        with open(path, "w") as own:
+            process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                       stderr=kwargs.pop("stderr", own), **kwargs)
+
+        def last_words():
+            with open(path, errors="replace") as written:
+                lines = written.read().splitlines()
+            return lines[-1] if lines else "it wrote nothing"
+
+        process.last_words = last_words
         self.started.append(process)
         return process
 
@@ -294,29 +313,31 @@ def press(*keys):
 def play(args):
     home = os.environ["HOME"]
     log = SpeechLog(os.path.join(home, "speech.log"), args.record)
-    processes = Processes()
+    processes = Processes(home)
     game_errors = os.path.join(home, "game.stderr")
     try:
         error = accessibility_bus_error()
         if error:
             raise Skipped("the accessibility bus does not start: " + error)
-        processes.start(["openbox", "--sm-disable"])
+        openbox = processes.start(["openbox", "--sm-disable"])
         start_up("openbox to manage the screen", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout, openbox)
         socket = os.path.join(home, "speechd.sock")
-        processes.start(["speech-dispatcher", "--run-single", "--timeout", "0",
-                         "--config-dir", os.path.join(home, "speechd"),
-                         "--communication-method", "unix_socket", "--socket-path", socket])
-        start_up("speech-dispatcher's socket", lambda: os.path.exists(socket))
+        speech = processes.start(["speech-dispatcher", "--run-single", "--timeout", "0",
+                                  "--config-dir", os.path.join(home, "speechd"),
+                                  "--communication-method", "unix_socket",
+                                  "--socket-path", socket])
+        start_up("speech-dispatcher's socket", lambda: os.path.exists(socket), speech)
         orca = ["orca"]
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
             orca += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
         if os.geteuid() == 0:
             orca = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + orca
-        processes.start(orca, env=dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + socket,
-                                       **language_environment(args.language)))
+        orca = processes.start(orca, env=dict(os.environ,
+                                              SPEECHD_ADDRESS="unix_socket:" + socket,
+                                              **language_environment(args.language)))
         # Its first words ("Screen reader on.") say that it listens to the desktop.
-        start_up("Orca to speak (it may not have reached the desktop)", lambda: log.lines())
+        start_up("Orca to speak (it may not have reached the desktop)", lambda: log.lines(), orca)
         log.step("Orca starts", [])
 
         texts = Texts(args.language)
