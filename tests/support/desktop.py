@@ -9,8 +9,12 @@ def start_xvfb(screen="1280x1024x24"):
     """An Xvfb on a display of its own: the process and the display's name (":N"), or None for
     the name when it did not start."""
     read_end, write_end = os.pipe()
+    # -noreset: by default the server starts over whenever its last client leaves, which a
+    # short-lived client (xprop, the accessibility bus's launcher) can be while the window
+    # manager connects.
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as displays:
