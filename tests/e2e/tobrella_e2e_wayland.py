@@ -497,14 +497,9 @@ class ProtocolTrace:
         return None
 
 
-def mutters_sound(session, before):
-    """What mutter played for a bell since the mark, in words. Reported, not required: mutter
-    plays its bell through its own sound player, which on a loaded machine has been seen to stay
-    silent for a bell it was sent (headless, under either kind of session)."""
-    try:
-        peak = wait_until(lambda: session.sound.sound_since(before), "mutter's bell", timeout=5)
-    except Failure:
-        return "mutter played no sound for it this time"
+def bell_heard(session, before, whose):
+    """The peak of the bell recorded from the null sink since the mark; fails without one."""
+    peak = wait_until(lambda: session.sound.sound_since(before), whose)
     return f"a sound of peak {peak} recorded from the null sink"
 
 
@@ -531,9 +526,13 @@ class SoundServer:
             start_new_session=True)
         session.env["PULSE_SERVER"] = f"unix:{self.socket}"
         wait_until(lambda: session.tool("pactl", "info", check=False), "the sound server")
+        # Small fragments: the server hands a recorder its data a fragment at a time, and by
+        # default one lasts seconds; once the sink falls idle after a short sound, a fragment
+        # partly filled with it would wait for the next sound.
         self.recorder = subprocess.Popen(
-            ["parecord", "--device=desktop.monitor", "--raw", "--format=s16le", "--rate=8000",
-             "--channels=1", self.recording], env=session.env, start_new_session=True)
+            ["parecord", "--device=desktop.monitor", "--latency-msec=20", "--raw",
+             "--format=s16le", "--rate=8000", "--channels=1", self.recording],
+            env=session.env, start_new_session=True)
         wait_until(lambda: os.path.exists(self.recording), "the recording to start")
 
     def mark(self):
@@ -778,7 +777,8 @@ class DesktopSession(CompositorSession):
 def scenario_desktop(session):
     """The start-up set on a desktop's own compositor: the splash with the keyboard focus (out
     of KWin's task bar and switcher), a key's hand-over, the question, the board, the bell for a
-    full column, played or sent, and the close request; then a close request on the splash
+    full column (mutter's, on the game's request, or the game's own under KWin), heard, and the
+    close request; then a close request on the splash
     alone. Both starts end with status 0."""
     session.launch()
     session.focused_window(SPLASH_TITLE)
@@ -805,19 +805,20 @@ def scenario_desktop(session):
         raise Failure("a sound played before the column was full")
     session.press("1")  # the column is full
     if session.window_manager == "mutter":
-        # The game's part is the request to mutter's own bell; what mutter plays is mutter's.
+        # The game asks mutter to ring its own bell, and mutter plays it.
         wait_until(lambda: session.trace.update().bells > bells,
                    "the game's gtk_shell1.system_bell request")
+        heard = bell_heard(session, before, "mutter's bell")
         sent = session.trace.update().bells - bells
-        log(f"the full column: {sent} gtk_shell1.system_bell request sent; "
-            + mutters_sound(session, before))
+        log(f"the full column: {sent} gtk_shell1.system_bell request sent; {heard}")
         if sent != 1:
             raise Failure(f"{sent} bell requests sent to mutter, not 1")
     else:
         # KWin rings no bell of its own: the game plays the sound theme's.
         stream = wait_until(lambda: session.sound.stream_of(session.game.pid),
                             "the game's bell on the desktop's sound server")
-        log(f"the full column: the game plays {stream} on the sound server")
+        heard = bell_heard(session, before, "the game's bell")
+        log(f"the full column: the game plays {stream} on the sound server; {heard}")
         if stream.get("event.id") != "bell-window-system":
             raise Failure(f"the game played {stream}, not the sound theme's bell")
     session.press("alt+F4")
@@ -885,7 +886,8 @@ def scenario_gnome_session(session):
     if session.sound.peak() >= SOUND_PEAK:
         raise Failure("a sound played before the column was full")
     session.press("1")  # the column is full: the X bell, which mutter rings
-    log(f"the full column: {mutters_sound(session, before)}")
+    heard = bell_heard(session, before, "mutter's bell")
+    log(f"the full column: {heard}")
     session.press("alt+F4")
     session.expect_exit_status_0()
 
