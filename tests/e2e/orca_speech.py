@@ -328,14 +328,14 @@ def play(args):
                                   "--communication-method", "unix_socket",
                                   "--socket-path", socket])
         start_up("speech-dispatcher's socket", lambda: os.path.exists(socket), speech)
-        orca = ["orca"]
+        command = ["orca"]
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
-            orca += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
+            command += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
         if os.geteuid() == 0:
-            orca = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + orca
-        orca = processes.start(orca, env=dict(os.environ,
-                                              SPEECHD_ADDRESS="unix_socket:" + socket,
-                                              **language_environment(args.language)))
+            command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + command
+        orca = processes.start(command, env=dict(os.environ,
+                                                 SPEECHD_ADDRESS="unix_socket:" + socket,
+                                                 **language_environment(args.language)))
         # Its first words ("Screen reader on.") say that it listens to the desktop.
         start_up("Orca to speak (it may not have reached the desktop)", lambda: log.lines(), orca)
         log.step("Orca starts", [])
