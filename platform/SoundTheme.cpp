@@ -7,24 +7,37 @@
 
 namespace tobrella::platform {
 
+namespace {
+
+template <typename Function> Function* Resolve(QLibrary& library, const char* name) {
+    return reinterpret_cast<Function*>(library.resolve(name));
+}
+
+} // namespace
+
 SoundTheme::~SoundTheme() {
     if (context_ != nullptr) {
-        ca_context_destroy(context_);
+        Resolve<decltype(ca_context_destroy)>(library_, "ca_context_destroy")(context_);
     }
 }
 
 void SoundTheme::PlayBell() {
+    auto* play = Resolve<decltype(ca_context_play)>(library_, "ca_context_play");
     if (context_ == nullptr) {
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        auto* create = Resolve<decltype(ca_context_create)>(library_, "ca_context_create");
+        auto* changeProps =
+            Resolve<decltype(ca_context_change_props)>(library_, "ca_context_change_props");
+        if (play == nullptr || create == nullptr || changeProps == nullptr ||
+            create(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return;
         }
         // Sound servers list the game's sounds under its name and desktop entry.
-        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, kApplicationTitle,
-                                CA_PROP_APPLICATION_ID, kApplicationId, nullptr);
+        changeProps(context_, CA_PROP_APPLICATION_NAME, kApplicationTitle, CA_PROP_APPLICATION_ID,
+                    kApplicationId, nullptr);
     }
     // The window system's bell; themes without one fall back to their plain "bell".
-    ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system", nullptr);
+    play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system", nullptr);
 }
 
 } // namespace tobrella::platform

@@ -3,6 +3,8 @@
 // The desktop's sound theme (the freedesktop.org sound naming), played through the sound
 // server as desktops play their event sounds: for a bell where the compositor rings none.
 
+#include <QLibrary>
+
 struct ca_context;
 
 namespace tobrella::platform {
@@ -14,11 +16,14 @@ public:
     SoundTheme(const SoundTheme&) = delete;
     SoundTheme& operator=(const SoundTheme&) = delete;
 
-    // Starts the theme's bell and returns at once; silent where no sound can be played.
+    // Starts the theme's bell and returns at once; silent where no sound can be played,
+    // libcanberra missing included.
     void PlayBell();
 
 private:
-    // Opened at the first sound: most games never need one.
+    // libcanberra and its codecs are read at the first sound, not at start-up: most games
+    // never need one, and most desktops ring the bell themselves.
+    QLibrary library_{QStringLiteral("canberra"), 0};
     ca_context* context_ = nullptr;
 };
 
