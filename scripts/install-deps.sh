@@ -9,7 +9,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 gdb
   openbox xfwm4 metacity
   mutter kwin-x11 kwin-style-breeze gnome-shell
   libx11-dev libxtst-dev libxcb1-dev

@@ -23,6 +23,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 import os
 import re
 import select
+import shutil
 import signal
 import socket
 import subprocess
@@ -231,7 +232,9 @@ class Session:
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *_exc):
+        if exc_type is not None:
+            log_where_the_game_waits(self.game)
         for process in (self.game, self.wm):
             stop(process)
         if self.shell:
@@ -781,6 +784,20 @@ def desktop_environment(runtime_dir):
         env[variable] = os.path.join(runtime_dir, folder)
         os.mkdir(env[variable])
     return env
+
+
+def log_where_the_game_waits(game):
+    """The stacks of a game that a failed scenario leaves running, from gdb, so that a game that
+    hangs says where."""
+    if game is None or game.poll() is not None:
+        return
+    if shutil.which("gdb") is None:
+        log("the game is still running (gdb is missing, which would show where it waits)")
+        return
+    gdb = ["gdb", "-p", str(game.pid), "-batch", "-ex", "thread apply all bt 30"]
+    stacks = subprocess.run(gdb, capture_output=True, text=True,
+                            timeout=TOOL_TIMEOUT_SECONDS).stdout
+    log("the game is still running; its threads wait in:\n" + stacks)
 
 
 def stop(process):

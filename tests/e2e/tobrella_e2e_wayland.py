@@ -99,6 +99,8 @@ class CompositorSession(e2e.Session):
         return self
 
     def __exit__(self, exc_type, *_exc):
+        if exc_type is not None:
+            e2e.log_where_the_game_waits(self.game)
         if self.person is not None and self.person.poll() is None:
             self.person.stdin.close()
         for process in self.processes():
