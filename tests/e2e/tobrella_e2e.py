@@ -801,18 +801,39 @@ def log_where_the_game_waits(game):
 
 
 def stop(process):
-    if process is None or process.poll() is not None:
+    """Ends a process started in a session of its own, with whatever still runs in its process
+    group (a bus's activated services, say), and returns once none runs: what they write on the
+    way out, such as settings, is written before the caller removes their folders."""
+    if process is None:
         return
     for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
+        if not group_runs(process.pid):
+            break
         try:
             os.killpg(process.pid, sig)
         except ProcessLookupError:
-            return
+            break
+        deadline = time.monotonic() + grace
+        while group_runs(process.pid) and time.monotonic() < deadline:
+            time.sleep(0.02)
+    process.poll()
+
+
+def group_runs(group):
+    """Whether a process of this process group still runs. An ended one that nobody reaped (a
+    service whose parent was the bus, left to an init that may never reap it) does not."""
+    for entry in os.scandir("/proc"):
+        if not entry.name.isdigit():
+            continue
         try:
-            process.wait(timeout=grace)
-            return
-        except subprocess.TimeoutExpired:
-            pass
+            with open(os.path.join(entry.path, "stat")) as stat:
+                # pid (command) state ppid pgrp ...; the command may hold spaces and brackets.
+                state, _ppid, pgrp = stat.read().rpartition(")")[2].split()[:3]
+        except (OSError, ValueError):
+            continue  # ended while listed
+        if int(pgrp) == group and state not in "ZX":
+            return True
+    return False
 
 
 # --- Scenarios ----------------------------------------------------------------------------
