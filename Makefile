@@ -20,13 +20,11 @@ build: deps
 run: build
 	./$(BUILD_DIR)/tobrella
 
-# The whole suite twice: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# A test that hangs fails after ten minutes rather than holding up the run.
+# The whole suite twice: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the sanitized build is compiled while the first run's tests wait: see the script).
 test: build
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DTOBRELLA_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
-	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	scripts/run-tests.sh $(BUILD_DIR) $(SANITIZE_DIR) $(JOBS)
 
 # Release build with the benchmarks, then every measurement and one summary table.
 bench: deps
