@@ -15,7 +15,7 @@ set -uo pipefail
 shipped=$1 sanitized=$2 jobs=$3
 build_log="$sanitized/build.log"
 
-setsid bash -c 'echo 19 > /proc/self/autogroup 2>/dev/null
+setsid --wait bash -c '{ echo 19 > /proc/self/autogroup; } 2>/dev/null
                 exec nice -n 19 cmake --build "$0" -j "$1"' "$sanitized" "$jobs" \
   > "$build_log" 2>&1 &
 build=$!
