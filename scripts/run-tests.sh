@@ -25,12 +25,14 @@ trap 'kill -- -"$build" 2>/dev/null' EXIT
 shipped_status=$?
 
 echo "Waiting for the sanitized build in $sanitized (its log: $build_log)"
+waited_from=$SECONDS
 if ! wait "$build"; then
   tail -n 60 "$build_log"
   echo "The sanitized build failed: see $build_log"
   exit 1
 fi
 trap - EXIT
+echo "The sanitized build was done $((SECONDS - waited_from)) s after the tests of $shipped"
 
 (cd "$sanitized" && ctest --output-on-failure --timeout 600 -j "$jobs")
 sanitized_status=$?
