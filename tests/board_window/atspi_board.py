@@ -3,14 +3,15 @@
 """Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
 
 Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),
-runs the game with Qt's accessibility bridge switched on, answers the opponent question through the tree, plays a
-short game with the keyboard and checks what the tree says on the way: the board's 64 cell
-names, the cell each move puts in focus with whose move it is now, the caption, and the message
-boxes' texts.
+runs the game with Qt's accessibility bridge switched on, answers the opponent question through
+the tree, plays a short game with the keyboard and checks what the tree says on the way: the
+board's 64 cell names, the cell each move puts in focus with whose move it is now, the caption,
+and the message boxes' texts.
 
 Usage: atspi_board.py PROGRAM [LANGUAGE]. With a language (de) the game runs in it, as
 LANGUAGE and LANG choose, and every text read must be that language's. Exits 77 (skipped)
-only when the accessibility bus cannot be started.
+only when the accessibility bus cannot be started. An Xvfb or openbox that does not come up is
+the desktop's fault, not the game's: the check then runs again on a fresh desktop (reruns.py).
 """
 
 import os
@@ -21,6 +22,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
 from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
+from reruns import (EnvironmentFault, raise_environment_fault_in,  # noqa: E402
+                    report_environment_fault, run_with_reruns)
 
 SKIPPED = 77
 INNER = "TOBRELLA_ATSPI_INNER"
@@ -62,21 +65,26 @@ def main():
     language = sys.argv[2] if len(sys.argv) > 2 else "en"
     if os.environ.get(INNER):
         sys.exit(check_game(program, texts_in(language)))
-    sys.exit(run_inside_xvfb_and_bus(program, language))
+    try:
+        sys.exit(run_with_reruns(lambda: run_inside_xvfb_and_bus(program, language)))
+    except EnvironmentFault as fault:
+        print("FAILED: a fault of the environment, on every attempt:", fault)
+        sys.exit(1)
 
 
 def run_inside_xvfb_and_bus(program, language):
     xvfb, display = start_xvfb()
     try:
         if not display:
-            print("Xvfb did not start")
-            return 1
+            raise EnvironmentFault("Xvfb did not start")
         env = dict(os.environ, DISPLAY=display, **{INNER: "1"})
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)
         inner = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program,
                                 language],
-                               env=env, timeout=180)
+                               env=env, timeout=180, stdout=subprocess.PIPE, text=True)
+        sys.stdout.write(inner.stdout)
+        raise_environment_fault_in(inner.returncode, inner.stdout)
         return inner.returncode
     finally:
         xvfb.terminate()
@@ -98,6 +106,19 @@ def board_window_id(caption):
         if name == caption:
             return window
     raise Failed("no window captioned " + caption)
+
+
+def openbox_up(openbox):
+    """Waits for openbox to manage the screen; one that ends or never gets there is a fault of
+    the desktop, not of the game."""
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                             capture_output=True).stdout:
+        if openbox.poll() is not None:
+            raise EnvironmentFault("openbox ended with status %d" % openbox.returncode)
+        if time.monotonic() > deadline:
+            raise EnvironmentFault("timed out waiting for openbox to manage the screen")
+        time.sleep(0.05)
 
 
 def check_game(program, texts):
@@ -177,8 +198,7 @@ def check_game(program, texts):
                                       stderr=subprocess.DEVNULL)
     game = None
     try:
-        wait_for("openbox to manage the screen", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+        openbox_up(window_manager)
         game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
                                                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                     **texts["environment"]))
@@ -220,6 +240,8 @@ def check_game(program, texts):
         answer(texts["game over"], texts["new game question"], texts["no"])
         game.wait(timeout=STEP_TIMEOUT)
         return 0
+    except EnvironmentFault as fault:
+        return report_environment_fault(fault)
     except Failed as failure:
         print("FAILED:", failure, focused_cells)
         return 1

@@ -35,10 +35,10 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
 from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
-from reruns import LEAK_CHECKER_CRASHED, EnvironmentFault, run_with_reruns  # noqa: E402
+from reruns import (LEAK_CHECKER_CRASHED, EnvironmentFault,  # noqa: E402
+                    raise_environment_fault_in, report_environment_fault, run_with_reruns)
 
 SKIPPED = 77
-ENVIRONMENT_FAULT = 75  # how the run inside the desktop tells of one, printed with its cause
 INNER = "TOBRELLA_ORCA_INNER"
 STEP_TIMEOUT = 15  # seconds for Orca to say what a step must make it say
 START_TIMEOUT = 60  # seconds for a part of the desktop to come up on a busy machine
@@ -132,8 +132,7 @@ def run_on_own_desktop(args):
             print("FAILED: the run did not end within %d s" % RUN_TIMEOUT)
             return 1
         sys.stdout.write(run.stdout)
-        if run.returncode == ENVIRONMENT_FAULT:
-            raise EnvironmentFault(run.stdout.splitlines()[0] if run.stdout else "unknown")
+        raise_environment_fault_in(run.returncode, run.stdout)
         return run.returncode
     finally:
         if xvfb is not None:
@@ -355,8 +354,7 @@ def play(args):
         print("SKIPPED:", skipped)
         return SKIPPED
     except EnvironmentFault as fault:
-        print(fault)
-        return ENVIRONMENT_FAULT
+        return report_environment_fault(fault)
     except Failed as failure:
         print("FAILED:", failure)
         if os.path.exists(game_errors):

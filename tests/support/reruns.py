@@ -30,3 +30,26 @@ def run_with_reruns(attempt, attempts=ATTEMPTS):
                 raise
             print(f"RERUN {number + 1} of {attempts}, after a fault of the environment: {fault}",
                   flush=True)
+
+
+# A check that runs inside a desktop of its own, in a process of its own, tells the harness
+# outside of a fault of that desktop by this exit status and a line of its output with this mark
+# and the cause. The line is looked for, not taken first or last: the desktop's own services
+# write to the same output.
+ENVIRONMENT_FAULT_STATUS = 75
+ENVIRONMENT_FAULT_MARK = "ENVIRONMENT FAULT: "
+
+
+def report_environment_fault(fault):
+    """For the check inside: prints the fault's line; returns the exit status that tells of it."""
+    print(ENVIRONMENT_FAULT_MARK + str(fault), flush=True)
+    return ENVIRONMENT_FAULT_STATUS
+
+
+def raise_environment_fault_in(status, output):
+    """For the harness outside: raises the EnvironmentFault that a check's exit status and output
+    tell of, if they tell of one."""
+    if status == ENVIRONMENT_FAULT_STATUS:
+        causes = [line[len(ENVIRONMENT_FAULT_MARK):] for line in output.splitlines()
+                  if line.startswith(ENVIRONMENT_FAULT_MARK)]
+        raise EnvironmentFault(causes[-1] if causes else "no cause given")

@@ -10,7 +10,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from reruns import EnvironmentFault, run_with_reruns  # noqa: E402
+from reruns import (EnvironmentFault, raise_environment_fault_in,  # noqa: E402
+                    report_environment_fault, run_with_reruns)
 
 
 class RunWithReruns(unittest.TestCase):
@@ -52,6 +53,29 @@ class RunWithReruns(unittest.TestCase):
         result, calls, printed = self.run_printing([failure, 0])
         self.assertIs(result, failure)
         self.assertEqual((calls, printed), (1, ""))
+
+
+class FaultFromInside(unittest.TestCase):
+    """A check inside its own desktop tells the harness outside of a fault of that desktop."""
+
+    def test_the_marked_line_names_the_fault_among_the_desktops_own_lines(self):
+        printed = io.StringIO()
+        with contextlib.redirect_stdout(printed):
+            print("SpiRegistry daemon is running")  # a service of the desktop, first
+            status = report_environment_fault(EnvironmentFault("openbox ended with status 3"))
+            print("a service's last words")
+        with self.assertRaisesRegex(EnvironmentFault, "^openbox ended with status 3$"):
+            raise_environment_fault_in(status, printed.getvalue())
+
+    def test_other_exit_statuses_tell_of_no_fault(self):
+        for status in (0, 1, 77):
+            raise_environment_fault_in(status, "ENVIRONMENT FAULT: not this time\n")
+
+    def test_the_status_alone_still_tells_of_a_fault(self):
+        with contextlib.redirect_stdout(io.StringIO()):
+            status = report_environment_fault(EnvironmentFault("lost"))
+        with self.assertRaisesRegex(EnvironmentFault, "no cause given"):
+            raise_environment_fault_in(status, "")
 
 
 if __name__ == "__main__":
