@@ -21,7 +21,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
-from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
+from desktop import (accessibility_bus_error, start_up, start_xvfb,  # noqa: E402
+                     window_manager_manages)
 from reruns import (EnvironmentFault, raise_environment_fault_in,  # noqa: E402
                     report_environment_fault, run_with_reruns)
 
@@ -108,19 +109,6 @@ def board_window_id(caption):
     raise Failed("no window captioned " + caption)
 
 
-def openbox_up(openbox):
-    """Waits for openbox to manage the screen; one that ends or never gets there is a fault of
-    the desktop, not of the game."""
-    deadline = time.monotonic() + STEP_TIMEOUT
-    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                             capture_output=True).stdout:
-        if openbox.poll() is not None:
-            raise EnvironmentFault("openbox ended with status %d" % openbox.returncode)
-        if time.monotonic() > deadline:
-            raise EnvironmentFault("timed out waiting for openbox to manage the screen")
-        time.sleep(0.05)
-
-
 def check_game(program, texts):
     error = accessibility_bus_error()
     if error:
@@ -198,7 +186,8 @@ def check_game(program, texts):
                                       stderr=subprocess.DEVNULL)
     game = None
     try:
-        openbox_up(window_manager)
+        start_up("openbox to manage the screen", window_manager_manages, window_manager,
+                 STEP_TIMEOUT)
         game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
                                                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                     **texts["environment"]))

@@ -34,7 +34,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
-from desktop import accessibility_bus_error, start_xvfb  # noqa: E402
+from desktop import (accessibility_bus_error, start_up, start_xvfb,  # noqa: E402
+                     window_manager_manages)
 from reruns import (LEAK_CHECKER_CRASHED, EnvironmentFault,  # noqa: E402
                     raise_environment_fault_in, report_environment_fault, run_with_reruns)
 
@@ -148,19 +149,6 @@ def wait_until(what, condition):
             return
         time.sleep(0.05)
     raise Failed("timed out waiting for " + what)
-
-
-def start_up(what, condition, process):
-    """A part of the desktop coming up: its failure is the environment's, not the game's. One
-    that ends instead is reported at once; either way with the last line it wrote."""
-    deadline = time.monotonic() + START_TIMEOUT
-    while not condition():
-        if process.poll() is not None:
-            raise EnvironmentFault("%s: it ended with status %d (%s)"
-                                   % (what, process.returncode, process.last_words()))
-        if time.monotonic() > deadline:
-            raise EnvironmentFault("timed out waiting for %s (%s)" % (what, process.last_words()))
-        time.sleep(0.05)
 
 
 class Processes:
@@ -319,14 +307,15 @@ def play(args):
         if error:
             raise Skipped("the accessibility bus does not start: " + error)
         openbox = processes.start(["openbox", "--sm-disable"])
-        start_up("openbox to manage the screen", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout, openbox)
+        start_up("openbox to manage the screen", window_manager_manages, openbox, START_TIMEOUT,
+                 openbox.last_words)
         socket = os.path.join(home, "speechd.sock")
         speech = processes.start(["speech-dispatcher", "--run-single", "--timeout", "0",
                                   "--config-dir", os.path.join(home, "speechd"),
                                   "--communication-method", "unix_socket",
                                   "--socket-path", socket])
-        start_up("speech-dispatcher's socket", lambda: os.path.exists(socket), speech)
+        start_up("speech-dispatcher's socket", lambda: os.path.exists(socket), speech,
+                 START_TIMEOUT, speech.last_words)
         command = ["orca"]
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
             command += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
@@ -336,7 +325,8 @@ def play(args):
                                                  SPEECHD_ADDRESS="unix_socket:" + socket,
                                                  **language_environment(args.language)))
         # Its first words ("Screen reader on.") say that it listens to the desktop.
-        start_up("Orca to speak (it may not have reached the desktop)", lambda: log.lines(), orca)
+        start_up("Orca to speak (it may not have reached the desktop)", log.lines, orca,
+                 START_TIMEOUT, orca.last_words)
         log.step("Orca starts", [])
 
         texts = Texts(args.language)

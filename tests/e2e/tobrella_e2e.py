@@ -33,6 +33,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import translated  # noqa: E402
+from desktop import window_manager_manages  # noqa: E402
 from reruns import LEAK_CHECKER_CRASHED, EnvironmentFault, run_with_reruns  # noqa: E402
 
 SKIPPED = 77
@@ -314,8 +315,7 @@ class Session:
         def managing():
             if self.wm.poll() is not None:
                 raise Failure(f"{self.window_manager} ended with status {self.wm.returncode}")
-            check = self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-            return b"window id" in check
+            return window_manager_manages(self.env)
 
         wait_until(managing, f"{self.window_manager} to manage the screen")
         self.wait_for_new_windows_to_get_focus()

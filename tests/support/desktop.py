@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Parts of a private desktop that the accessibility harnesses start for themselves."""
+"""Parts of a private desktop that the harnesses start for themselves."""
 
 import os
 import subprocess
+import time
+
+from reruns import EnvironmentFault
 
 
 def start_xvfb(screen="1280x1024x24"):
@@ -33,3 +36,26 @@ def accessibility_bus_error():
         return None if address.unpack()[0] else "it has no address"
     except GLib.Error as error:
         return error.message
+
+
+def window_manager_manages(env=None):
+    """Whether a window manager manages the X screen (DISPLAY in env): it names its check
+    window on the root window."""
+    found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                           capture_output=True, timeout=30).stdout
+    return b"window id" in found
+
+
+def start_up(what, condition, process, timeout, last_words=None):
+    """Waits for a part of the desktop to come up: its failure is the environment's, not the
+    game's. One that ends instead is reported at once; either way with the last line it wrote,
+    where last_words() can tell it."""
+    said = (lambda: " (%s)" % last_words()) if last_words else (lambda: "")
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if process.poll() is not None:
+            raise EnvironmentFault("%s: it ended with status %d%s"
+                                   % (what, process.returncode, said()))
+        if time.monotonic() > deadline:
+            raise EnvironmentFault("timed out waiting for %s%s" % (what, said()))
+        time.sleep(0.05)
