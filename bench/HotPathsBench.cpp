@@ -198,7 +198,8 @@ void LayoutBoard(benchmark::State& state) {
     for (auto _ : state) {
         open.form.LayoutBoard();
     }
-    benchmark::DoNotOptimize(open.form.Shape1());
+    const auto* shapes = &open.form.Shape1();
+    benchmark::DoNotOptimize(shapes);
 }
 BENCHMARK(LayoutBoard)->Unit(benchmark::kNanosecond);
 

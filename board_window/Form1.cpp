@@ -37,10 +37,9 @@ constexpr float kInitialClientHeightTwips = 6975;
 } // namespace
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
-    : QMainWindow(parent),
-      services_(services), rulesServices_{rulesMessageBoxes_, services.speaker,
-                                          services.screen,    services.appInfo,
-                                          services.random,    services.programEnd},
+    : QMainWindow(parent), services_(services),
+      rulesServices_(rulesMessageBoxes_, services.speaker, services.screen, services.appInfo,
+                     services.random, services.programEnd),
       module1_(*this, rulesServices_), board_(new BoardView(Shape1_, services_.screen, this)) {
     setCentralWidget(board_);
     // The board is a picture of the upright grid and never mirrors: in a right-to-left language

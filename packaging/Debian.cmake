@@ -19,7 +19,20 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game uses Qt's private gui API (platform/), whose ABI changes with every Qt release: like
+# Debian's own packages that do, it depends on the exact private ABI it was built against, which
+# Debian's Qt core library provides as a virtual package (qt6-base-abi up to Debian 12,
+# qt6-base-private-abi since).
+execute_process(COMMAND dpkg-query -W -f=\${Provides}\\n libqt6core6 libqt6core6t64
+                OUTPUT_VARIABLE qt_provides ERROR_QUIET)
+string(REGEX MATCH "qt6-base(-private)?-abi \\(= [^)]+\\)" TOBRELLA_QT_ABI "${qt_provides}")
+if(NOT TOBRELLA_QT_ABI)
+    message(WARNING "No installed Qt package names its private ABI: the .deb will not depend on it")
+endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-liberation2")
+if(TOBRELLA_QT_ABI)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${TOBRELLA_QT_ABI}")
+endif()
 # Packages the game works better with, one a line; joined into the comma-separated field.
 set(tobrella_recommends
     qt6-wayland # Qt's Wayland plugin: native in Wayland sessions

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A condition the program's own logic guarantees. Where the tests are built it ends the program
-// with the condition's text when it is false, so that a broken guarantee cannot pass silently;
-// a release build does not evaluate it.
+// A condition the program's own logic guarantees. When it is false the program ends with the
+// condition's text, in every build, so that a broken guarantee cannot pass silently: each check
+// is a comparison or two on the way of a move, which costs nothing measurable (make bench).
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +16,6 @@ namespace tobrella {
 
 } // namespace tobrella
 
-#ifdef TOBRELLA_CHECK_INVARIANTS
 #define TOBRELLA_INVARIANT(condition)                                                              \
     ((condition) ? static_cast<void>(0)                                                            \
                  : ::tobrella::InvariantBroken(#condition, __FILE__, __LINE__))
-#else
-#define TOBRELLA_INVARIANT(condition) static_cast<void>(0)
-#endif

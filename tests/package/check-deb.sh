@@ -4,10 +4,10 @@
 # (control fields), what it installs (file list, and the installed desktop files validated in an
 # unpacked root) and what lintian, Debian's own package checker, finds: any error or warning
 # fails; informational and pedantic tags are shown.
-# Usage: check-deb.sh BUILD_DIR APP_ID VERSION
+# Usage: check-deb.sh BUILD_DIR APP_ID VERSION QT_VERSION
 set -euo pipefail
 
-build_dir=$1 app_id=$2 version=$3
+build_dir=$1 app_id=$2 version=$3 qt_version=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -48,6 +48,10 @@ echo "Depends: $depends"
 for dependency in libqt6widgets6 libqt6gui6 libc6 fonts-urw-base35 fonts-liberation2; do
   grep -Eq "(^|, )$dependency( \(|,|$)" <<<"$depends" || fail "Depends lacks $dependency"
 done
+# The game uses Qt's private API: a Qt of another version must not be taken for the one it was
+# built with.
+grep -Eq "(^|, )qt6-base(-private)?-abi \(= $qt_version\)(,|$)" <<<"$depends" ||
+  fail "Depends lacks the private ABI of Qt $qt_version"
 # Qt's Wayland plugin: with it the game runs as a native client of a Wayland session.
 recommends=$(field Recommends)
 echo "Recommends: $recommends"

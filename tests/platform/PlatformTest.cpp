@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -143,8 +144,8 @@ TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar)
     const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&splash, nullptr}};
     for (const auto& [active, owner] : cases) {
         active->show();
-        QApplication::setActiveWindow(active);
-        ASSERT_EQ(QApplication::activeWindow(), active);
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
         auto parentSeen = std::make_shared<QWidget*>(&splash);
         QTimer::singleShot(0, [parentSeen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -108,7 +108,8 @@ Pressed PressOnKeyboard(platform::MessageBoxes& boxes, MsgBoxStyle style,
         const QKeySequence mnemonic = QKeySequence::mnemonic(pressed.text);
         const Qt::Key key = mnemonic.isEmpty() ? Qt::Key_Return : mnemonic[0].key();
         // The letter as typed, which may be Cyrillic or Hebrew.
-        const QString typed = mnemonic.isEmpty() ? "\r" : QString(QChar(key)).toLower();
+        const QString typed =
+            mnemonic.isEmpty() ? "\r" : QString(QChar(static_cast<char16_t>(key))).toLower();
         QTest::sendKeyEvent(QTest::Click, box, key, typed, Qt::NoModifier);
     });
     pressed.answer = boxes.MsgBox({"Module1", "Opponent"}, style, std::nullopt);
