@@ -7,6 +7,7 @@
 #include "platform/Version.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QString>
@@ -59,9 +60,29 @@ void QtSpeaker::Beep() {
     }
     if (!wayland_) {
         QApplication::beep(); // X11: the window manager's bell, as the desktop sets it up
-    } else if (!wayland_->RingBell()) {
-        soundTheme_.PlayBell();
+        return;
     }
+    switch (WaylandBellFor(QLibraryInfo::version(), wayland_->OffersStandardBell(),
+                           wayland_->OffersGtkShellBell())) {
+    case WaylandBell::Qts:
+        QApplication::beep();
+        break;
+    case WaylandBell::GtkShell:
+        wayland_->RingGtkShellBell();
+        break;
+    case WaylandBell::SoundTheme:
+        soundTheme_.PlayBell();
+        break;
+    }
+}
+
+WaylandBell WaylandBellFor(const QVersionNumber& qt, bool standardBellOffered,
+                           bool gtkShellBellOffered) {
+    static const QVersionNumber kFirstQtRingingTheStandardBell(6, 11);
+    if (standardBellOffered && qt >= kFirstQtRingingTheStandardBell) {
+        return WaylandBell::Qts;
+    }
+    return gtkShellBellOffered ? WaylandBell::GtkShell : WaylandBell::SoundTheme;
 }
 
 float QtScreen::TwipsPerPixelX() const {

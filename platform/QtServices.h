@@ -8,6 +8,8 @@
 #include "platform/SoundTheme.h"
 #include "platform/WaylandShell.h"
 
+#include <QVersionNumber>
+
 #include <memory>
 
 namespace tobrella::platform {
@@ -22,9 +24,16 @@ private:
     const AppInfo& appInfo_;
 };
 
-// The desktop's bell. Qt 6.4's Wayland plugin has none (QApplication::beep() does nothing
-// there), so under Wayland the compositor's bell rings where it offers one, and the sound
-// theme's bell plays where it does not.
+// Which bell rings under Wayland. Qt's Wayland plugin rang none up to Qt 6.8 (its
+// QApplication::beep() did nothing, seen with Qt 6.4 and 6.8); Qt 6.11 rings the compositor's
+// through the standard xdg-system-bell protocol, where the compositor offers it (6.9 and 6.10
+// not checked). Otherwise the compositor's bell rings through GNOME's shell protocol where it is
+// offered, and the sound theme's bell plays where neither is.
+enum class WaylandBell { Qts, GtkShell, SoundTheme };
+WaylandBell WaylandBellFor(const QVersionNumber& qt, bool standardBellOffered,
+                           bool gtkShellBellOffered);
+
+// The desktop's bell: on X11 the window manager's, under Wayland as above.
 class QtSpeaker final : public Speaker {
 public:
     void Beep() override;

@@ -24,10 +24,24 @@ constexpr unsigned kPlasmaShellVersion = 5;
 constexpr unsigned kPlasmaSkipTaskbarSince = 2;
 constexpr unsigned kPlasmaSkipSwitcherSince = 5;
 
-QPlatformNativeInterface* Native() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-               ? QGuiApplication::platformNativeInterface()
-               : nullptr;
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Qt's own connection to the compositor: through Qt's public interface from Qt 6.5; Qt 6.4 has
+// none, only its private native interface.
+wl_display* QtsDisplay() {
+    if (!OnWayland()) {
+        return nullptr;
+    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+    return wayland != nullptr ? wayland->display() : nullptr;
+#else
+    return static_cast<wl_display*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration(
+            QByteArrayLiteral("wl_display")));
+#endif
 }
 
 void NoGlobalRemoved(void*, wl_registry*, unsigned) {}
@@ -35,11 +49,7 @@ void NoGlobalRemoved(void*, wl_registry*, unsigned) {}
 } // namespace
 
 std::unique_ptr<WaylandShell> WaylandShell::Connect() {
-    QPlatformNativeInterface* native = Native();
-    auto* display = native != nullptr
-                        ? static_cast<wl_display*>(
-                              native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
-                        : nullptr;
+    wl_display* display = QtsDisplay();
     if (display == nullptr) {
         return nullptr;
     }
@@ -83,6 +93,8 @@ void WaylandShell::Global(void* data, wl_registry* registry, unsigned name, cons
     if (std::strcmp(interface, gtk_shell1_interface.name) == 0) {
         shell.gtkShell_ = static_cast<gtk_shell1*>(
             wl_registry_bind(registry, name, &gtk_shell1_interface, kGtkShellVersion));
+    } else if (std::strcmp(interface, "xdg_system_bell_v1") == 0) {
+        shell.standardBell_ = true; // Qt binds it itself, where it rings it
     } else if (std::strcmp(interface, org_kde_plasma_shell_interface.name) == 0 &&
                version >= kPlasmaSkipTaskbarSince) {
         shell.plasmaShell_ = static_cast<org_kde_plasma_shell*>(
@@ -91,23 +103,25 @@ void WaylandShell::Global(void* data, wl_registry* registry, unsigned name, cons
     }
 }
 
-bool WaylandShell::RingBell() {
+void WaylandShell::RingGtkShellBell() {
     if (gtkShell_ == nullptr) {
-        return false;
+        return;
     }
     // For no window in particular: naming one needs a gtk_surface1 made for Qt's surface, and
     // only changes which part of the screen a visual bell flashes.
     gtk_shell1_system_bell(gtkShell_, nullptr);
     wl_display_flush(display_);
-    return true;
 }
 
 void WaylandShell::LeaveOutOfTaskBar(QWindow& window) {
     if (plasmaShell_ == nullptr || plasmaSurface_ != nullptr) {
         return;
     }
+    // A window's surface has no public interface in any Qt up to 6.11: the private native
+    // interface gives it.
     auto* surface = static_cast<wl_surface*>(
-        Native()->nativeResourceForWindow(QByteArrayLiteral("surface"), &window));
+        QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
+            QByteArrayLiteral("surface"), &window));
     if (surface == nullptr) {
         return;
     }

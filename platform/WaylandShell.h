@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the game asks of a Wayland compositor beyond the xdg-shell that Qt 6.4's Wayland plugin
-// speaks: the desktop's own bell (GNOME's gtk-shell) and keeping a window out of the task bar
-// (KDE's Plasma shell). Each is a protocol some compositors offer and others lack; the game
-// uses what the compositor it runs under offers, on Qt's own connection to it.
+// What the game asks of a Wayland compositor beyond what Qt's Wayland plugin speaks (Qt 6.4 to
+// 6.11): the desktop's own bell (GNOME's gtk-shell; the standard bell only Qt 6.11 rings) and
+// keeping a window out of the task bar (KDE's Plasma shell). Each is a protocol some compositors
+// offer and others lack; the game uses what the compositor it runs under offers, on Qt's own
+// connection to it.
 
 #include <memory>
 
@@ -25,9 +26,12 @@ public:
     WaylandShell(const WaylandShell&) = delete;
     WaylandShell& operator=(const WaylandShell&) = delete;
 
-    // Rings the compositor's bell, which follows the desktop's settings (a sound, a flash of the
-    // screen, or both); false when the compositor offers no bell.
-    bool RingBell();
+    // Whether the compositor offers the standard bell (xdg-system-bell), which newer Qt rings.
+    bool OffersStandardBell() const { return standardBell_; }
+    // Whether it offers GNOME's bell, and a ring of it: it follows the desktop's settings (a
+    // sound, a flash of the screen, or both).
+    bool OffersGtkShellBell() const { return gtkShell_ != nullptr; }
+    void RingGtkShellBell();
     // Asks the compositor to leave the shown window out of its task bar and window switcher;
     // does nothing where no protocol allows it (xdg-shell has no such request). Holds until
     // this object is destroyed, which must come before the window's surface goes.
@@ -46,6 +50,7 @@ private:
     gtk_shell1* gtkShell_ = nullptr;
     org_kde_plasma_shell* plasmaShell_ = nullptr;
     org_kde_plasma_surface* plasmaSurface_ = nullptr;
+    bool standardBell_ = false;
 };
 
 } // namespace tobrella::platform

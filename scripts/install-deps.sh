@@ -22,6 +22,7 @@ packages=(
   sway grim qt6-wayland libwayland-dev libxkbcommon-dev
   mutter xwayland kwin-wayland kwin-style-breeze gnome-shell plasma-wayland-protocols
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
+  mmdebstrap # the other Debian releases' root file systems (scripts/chroot.sh)
 )
 
 missing=()

@@ -259,6 +259,28 @@ TEST(QtPlatformChoiceTest, XWaylandOnGnomesWaylandSessionOnlyWhenNobodyNamedAPla
     }
 }
 
+TEST(WaylandBellTest, QtRingsTheStandardBellFromQt611WhereTheCompositorOffersIt) {
+    const struct {
+        const char* what;
+        QVersionNumber qt;
+        bool standard;
+        bool gtkShell;
+        WaylandBell expected;
+    } cases[] = {
+        {"Qt 6.11, KWin 6", {6, 11, 2}, true, false, WaylandBell::Qts},
+        {"Qt 6.11, a compositor with both", {6, 11}, true, true, WaylandBell::Qts},
+        {"Qt 6.11, mutter 48", {6, 11, 2}, false, true, WaylandBell::GtkShell},
+        {"Qt 6.11, sway", {6, 11, 2}, false, false, WaylandBell::SoundTheme},
+        {"Qt 6.8, KWin 6", {6, 8, 2}, true, false, WaylandBell::SoundTheme},
+        {"Qt 6.8, mutter 48", {6, 8, 2}, false, true, WaylandBell::GtkShell},
+        {"Qt 6.4, mutter 43", {6, 4, 2}, false, true, WaylandBell::GtkShell},
+        {"Qt 6.4, KWin 5", {6, 4, 2}, false, false, WaylandBell::SoundTheme},
+    };
+    for (const auto& [what, qt, standard, gtkShell, expected] : cases) {
+        EXPECT_EQ(WaylandBellFor(qt, standard, gtkShell), expected) << what;
+    }
+}
+
 struct KeyRepeatCase {
     const char* what;
     quint32 releaseCode;
