@@ -441,7 +441,11 @@ SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the a
 class ProtocolTrace:
     """The game's top-level windows as its Wayland protocol trace shows them."""
 
-    LINE = re.compile(rb"^\[\s*[\d.]+\]\s+(-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$")
+    # libwayland 1.21 (Debian 12) writes "-> xdg_toplevel@33.set_title(...)"; 1.23 (Debian 13)
+    # names the event queue first, "{Default Queue}  -> xdg_toplevel#33.set_title(...)", and
+    # marks object ids with # rather than @.
+    LINE = re.compile(
+        rb"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
     def __init__(self, path):
         self.path = path
@@ -466,7 +470,7 @@ class ProtocolTrace:
         return self
 
     def take(self, request, interface, number, message, args):
-        ids = re.findall(r"@(\d+)", args)
+        ids = re.findall(r"\w[@#](\d+)", args)
         if request and message == "get_xdg_surface":
             self.xdg_surfaces[ids[0]] = ids[1]
         elif request and message == "get_toplevel":
