@@ -436,6 +436,13 @@ SHELL_SCREEN = (1280, 800)
 # 16-bit samples louder than this are a sound, not silence.
 SOUND_PEAK = 1000
 SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the application
+# A desktop menu that holds every installed application, for KService under KWin.
+APPLICATIONS_MENU = """\
+<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
+ "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
+<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>
+<Include><All/></Include></Menu>
+"""
 
 
 class ProtocolTrace:
@@ -693,6 +700,14 @@ class DesktopSession(CompositorSession):
             entry.write("[Desktop Entry]\nType=Application\nName=Person\nNoDisplay=true\n"
                         f"Exec={self.person_path}\n"
                         "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        # KWin finds that entry among the applications KService knows, and KService learns
+        # them from the desktop's menu. KDE Frameworks 5 brought a menu of its own
+        # (kf5-applications.menu); 6 leaves it to the desktop (Plasma's), which this session
+        # lacks: without one KWin 6 knows no application and offers the person no fake input.
+        menus = os.path.join(self.env["XDG_CONFIG_HOME"], "menus")
+        os.makedirs(menus, exist_ok=True)
+        with open(os.path.join(menus, "applications.menu"), "w") as menu:
+            menu.write(APPLICATIONS_MENU)
         self.env.update(KWIN_COMPOSE="Q", QT_LOGGING_RULES="kwin_scripting=true")
         self.start_compositor([kwin, "--virtual", "--width", "1024", "--height", "768",
                                "--socket", "tobrella-e2e", "--no-lockscreen"], "tobrella-e2e")
@@ -756,7 +771,9 @@ class DesktopSession(CompositorSession):
         """Every window KWin manages, as a script inside KWin sees it."""
         script = os.path.join(self.runtime_dir.name, "windows.js")
         with open(script, "w") as js:
-            js.write("for (const w of workspace.clientList()) print('tobrella-e2e ' + "
+            # KWin 5 lists its windows with clientList(), KWin 6 with windowList().
+            js.write("for (const w of (workspace.windowList ? workspace.windowList() : "
+                     "workspace.clientList())) print('tobrella-e2e ' + "
                      "JSON.stringify({caption: w.caption, pid: w.pid, skipTaskbar: "
                      "w.skipTaskbar, skipSwitcher: w.skipSwitcher}));\n")
         start = os.path.getsize(self.compositor_log)
