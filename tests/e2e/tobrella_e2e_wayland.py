@@ -436,12 +436,13 @@ SHELL_SCREEN = (1280, 800)
 # 16-bit samples louder than this are a sound, not silence.
 SOUND_PEAK = 1000
 SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the application
-# A desktop menu that holds every installed application, for KService under KWin.
-APPLICATIONS_MENU = """\
+# A desktop menu that holds the person's entry alone, for KService under KWin.
+PERSON_ENTRY = "tobrella-e2e-person.desktop"
+APPLICATIONS_MENU = f"""\
 <!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
  "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
-<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>
-<Include><All/></Include></Menu>
+<Menu><Name>Applications</Name><DefaultAppDirs/>
+<Include><Filename>{PERSON_ENTRY}</Filename></Include></Menu>
 """
 
 
@@ -696,7 +697,7 @@ class DesktopSession(CompositorSession):
         # KWin offers its fake input only to a program whose desktop entry asks for it.
         applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
         os.makedirs(applications)
-        with open(os.path.join(applications, "tobrella-e2e-person.desktop"), "w") as entry:
+        with open(os.path.join(applications, PERSON_ENTRY), "w") as entry:
             entry.write("[Desktop Entry]\nType=Application\nName=Person\nNoDisplay=true\n"
                         f"Exec={self.person_path}\n"
                         "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
