@@ -13,12 +13,12 @@ from tobrella_e2e_wayland import ProtocolTrace  # noqa: E402
 
 
 def libwayland_1_21(line):
-    """"-> xdg_toplevel@33.set_title(...)", as Debian 12's libwayland writes a request."""
+    """A request as Debian 12's libwayland writes it: -> xdg_toplevel@33.set_title(...)"""
     return line.replace("#", "@")
 
 
 def libwayland_1_23(line):
-    """"{Default Queue}  -> xdg_toplevel#33.set_title(...)", as Debian 13's writes it."""
+    """As Debian 13's writes it: {Default Queue}  -> xdg_toplevel#33.set_title(...)"""
     return "{Default Queue} " + line
 
 
