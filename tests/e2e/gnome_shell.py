@@ -4,7 +4,8 @@
 The shell runs on a display and a session bus the caller has started, with an empty system bus
 of its own (it stops with a login-manager error without one) and settings in a key file under
 the caller's XDG_CONFIG_HOME. GNOME Shell answers org.gnome.Shell.Eval only in unsafe mode,
-for which GNOME 43 has no command-line flag: a three-line user extension switches it on.
+for which GNOME 43 has no command-line flag: a three-line user extension switches it on (a
+script for GNOME 43 and 44, an ES module from 45, chosen by `gnome-shell --version`).
 Queries then read the shell's own view of each window: whether Alt+Tab, the overview and the
 dash list it, and which desktop entry the shell ties it to (a window it ties to none gets an
 id like "window:2").
@@ -33,13 +34,23 @@ EXTENSION_METADATA = {
     "uuid": EXTENSION_UUID,
     "name": "Unsafe mode for Tobrella's tests",
     "description": "Lets org.gnome.Shell.Eval answer.",
-    "shell-version": ["43", "44"],
 }
-EXTENSION_CODE = """\
+# GNOME Shell 45 and later load an extension as an ES module whose default export is the
+# extension; 43 and 44 loaded a script of functions, which they alone understand.
+EXTENSION_SCRIPT = """\
 function init() {}
 function enable() { global.context.unsafe_mode = true; }
 function disable() { global.context.unsafe_mode = false; }
 """
+EXTENSION_MODULE = """\
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+
+export default class UnsafeMode extends Extension {
+    enable() { global.context.unsafe_mode = true; }
+    disable() { global.context.unsafe_mode = false; }
+}
+"""
+FIRST_MODULE_VERSION = 45
 
 # Generous: on a shared, busy machine the shell has taken 12 s to answer its first call.
 START_SECONDS = 60.0
@@ -54,15 +65,31 @@ POLL_SECONDS = 0.1
 WINDOWS_QUERY = """\
 (() => {
     const { Shell } = imports.gi;
-    const tracker = Shell.WindowTracker.get_default();
-    const workspace = global.workspace_manager.get_active_workspace();
-    const altTab = imports.ui.altTab.getWindows(workspace);
+    const altTab = imports.ui.altTab.getWindows(
+        global.workspace_manager.get_active_workspace());
     const overview = imports.ui.workspace.Workspace.prototype._isOverviewWindow;
-    const running = Shell.AppSystem.get_default().get_running();
-    return global.get_window_actors().map(actor => actor.meta_window)
+    return VIEW;
+})()
+"""
+# From 45 the shell's parts are ES modules, which Eval imports (it waits for a promise), and
+# Alt+Tab's getWindows() is private to its module: the window switcher's own method calls it,
+# told to keep to the active workspace, as the query for 43 does.
+WINDOWS_QUERY_MODULES = """\
+(async () => {
+    const { default: Shell } = await import('gi://Shell');
+    const altTabModule = await import('resource:///org/gnome/shell/ui/altTab.js');
+    const workspaceModule = await import('resource:///org/gnome/shell/ui/workspace.js');
+    const altTab = altTabModule.WindowSwitcherPopup.prototype._getWindowList.call(
+        {_settings: {get_boolean: key => key === 'current-workspace-only'}});
+    const overview = workspaceModule.Workspace.prototype._isOverviewWindow;
+    return VIEW;
+})()
+"""
+WINDOWS_VIEW = """\
+global.get_window_actors().map(actor => actor.meta_window)
         .filter(window => PID === 0 || window.get_pid() === PID)
         .map(window => {
-            const app = tracker.get_window_app(window);
+            const app = Shell.WindowTracker.get_default().get_window_app(window);
             const frame = window.get_frame_rect();
             return {
                 title: window.get_title(),
@@ -73,13 +100,25 @@ WINDOWS_QUERY = """\
                 skip_taskbar: window.skip_taskbar,
                 alt_tab: altTab.includes(window),
                 overview: overview.call(null, window),
-                dash: running.some(running => running.get_windows().includes(window)),
+                dash: Shell.AppSystem.get_default().get_running()
+                    .some(running => running.get_windows().includes(window)),
                 app: app ? app.get_id() : null,
                 frame: [frame.x, frame.y, frame.width, frame.height],
             };
-        });
-})()
-"""
+        })"""
+
+
+def shell_version():
+    """The major version of the installed GNOME Shell, from "GNOME Shell 48.7"."""
+    try:
+        said = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True,
+                              timeout=30).stdout
+    except FileNotFoundError:
+        raise ShellError("gnome-shell is not installed (scripts/install-deps.sh installs it)")
+    match = re.search(r"GNOME Shell (\d+)", said)
+    if not match:
+        raise ShellError(f"gnome-shell --version said {said!r}")
+    return int(match.group(1))
 
 
 class ShellError(Exception):
@@ -93,6 +132,7 @@ class GnomeShell:
         self.log = log
         self.system_bus = None
         self.process = None
+        self.version = None
 
     def __enter__(self):
         self.start()
@@ -116,13 +156,16 @@ class GnomeShell:
             stop(process)
 
     def install_extension(self):
+        self.version = shell_version()
+        modules = self.version >= FIRST_MODULE_VERSION
         folder = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell", "extensions",
                               EXTENSION_UUID)
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "metadata.json"), "w") as metadata:
-            json.dump(EXTENSION_METADATA, metadata)
+            # The shell loads an extension only when it names the shell's own version.
+            json.dump({**EXTENSION_METADATA, "shell-version": [str(self.version)]}, metadata)
         with open(os.path.join(folder, "extension.js"), "w") as code:
-            code.write(EXTENSION_CODE)
+            code.write(EXTENSION_MODULE if modules else EXTENSION_SCRIPT)
         settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "keyfile"), "w") as keyfile:
@@ -195,7 +238,9 @@ class GnomeShell:
 
     def windows(self, pid=0):
         """The shell's view of each window of the process pid (of every window for 0)."""
-        return self.eval(WINDOWS_QUERY.replace("PID", str(int(pid))))
+        modules = self.version >= FIRST_MODULE_VERSION
+        query = WINDOWS_QUERY_MODULES if modules else WINDOWS_QUERY
+        return self.eval(query.replace("VIEW", WINDOWS_VIEW).replace("PID", str(int(pid))))
 
     def wait(self, condition, what, timeout=CALL_SECONDS):
         deadline = time.monotonic() + timeout

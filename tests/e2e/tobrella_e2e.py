@@ -431,7 +431,7 @@ class Session:
         return self.geometry(self.top_level(window))
 
     def shell_view(self, window):
-        """What GNOME Shell says of the window (gnome_shell.WINDOWS_QUERY)."""
+        """What GNOME Shell says of the window (GnomeShell.windows)."""
         for view in self.shell.windows(self.game.pid):
             if int(view["description"].split()[0], 16) == window:
                 return view

@@ -436,12 +436,24 @@ SHELL_SCREEN = (1280, 800)
 # 16-bit samples louder than this are a sound, not silence.
 SOUND_PEAK = 1000
 SPLASH_TITLE = e2e.MESSAGE  # the splash has no caption: Qt names it after the application
+# A desktop menu that holds the person's entry alone, for KService under KWin.
+PERSON_ENTRY = "tobrella-e2e-person.desktop"
+APPLICATIONS_MENU = f"""\
+<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
+ "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
+<Menu><Name>Applications</Name><DefaultAppDirs/>
+<Include><Filename>{PERSON_ENTRY}</Filename></Include></Menu>
+"""
 
 
 class ProtocolTrace:
     """The game's top-level windows as its Wayland protocol trace shows them."""
 
-    LINE = re.compile(rb"^\[\s*[\d.]+\]\s+(-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$")
+    # libwayland 1.21 (Debian 12) writes "-> xdg_toplevel@33.set_title(...)"; 1.23 (Debian 13)
+    # names the event queue first, "{Default Queue}  -> xdg_toplevel#33.set_title(...)", and
+    # marks object ids with # rather than @.
+    LINE = re.compile(
+        rb"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
     def __init__(self, path):
         self.path = path
@@ -466,7 +478,7 @@ class ProtocolTrace:
         return self
 
     def take(self, request, interface, number, message, args):
-        ids = re.findall(r"@(\d+)", args)
+        ids = re.findall(r"\w[@#](\d+)", args)
         if request and message == "get_xdg_surface":
             self.xdg_surfaces[ids[0]] = ids[1]
         elif request and message == "get_toplevel":
@@ -685,10 +697,18 @@ class DesktopSession(CompositorSession):
         # KWin offers its fake input only to a program whose desktop entry asks for it.
         applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
         os.makedirs(applications)
-        with open(os.path.join(applications, "tobrella-e2e-person.desktop"), "w") as entry:
+        with open(os.path.join(applications, PERSON_ENTRY), "w") as entry:
             entry.write("[Desktop Entry]\nType=Application\nName=Person\nNoDisplay=true\n"
                         f"Exec={self.person_path}\n"
                         "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        # KWin finds that entry among the applications KService knows, and KService learns
+        # them from the desktop's menu. KDE Frameworks 5 brought a menu of its own
+        # (kf5-applications.menu); 6 leaves it to the desktop (Plasma's), which this session
+        # lacks: without one KWin 6 knows no application and offers the person no fake input.
+        menus = os.path.join(self.env["XDG_CONFIG_HOME"], "menus")
+        os.makedirs(menus, exist_ok=True)
+        with open(os.path.join(menus, "applications.menu"), "w") as menu:
+            menu.write(APPLICATIONS_MENU)
         self.env.update(KWIN_COMPOSE="Q", QT_LOGGING_RULES="kwin_scripting=true")
         self.start_compositor([kwin, "--virtual", "--width", "1024", "--height", "768",
                                "--socket", "tobrella-e2e", "--no-lockscreen"], "tobrella-e2e")
@@ -752,7 +772,9 @@ class DesktopSession(CompositorSession):
         """Every window KWin manages, as a script inside KWin sees it."""
         script = os.path.join(self.runtime_dir.name, "windows.js")
         with open(script, "w") as js:
-            js.write("for (const w of workspace.clientList()) print('tobrella-e2e ' + "
+            # KWin 5 lists its windows with clientList(), KWin 6 with windowList().
+            js.write("for (const w of (workspace.windowList ? workspace.windowList() : "
+                     "workspace.clientList())) print('tobrella-e2e ' + "
                      "JSON.stringify({caption: w.caption, pid: w.pid, skipTaskbar: "
                      "w.skipTaskbar, skipSwitcher: w.skipSwitcher}));\n")
         start = os.path.getsize(self.compositor_log)
