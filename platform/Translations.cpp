@@ -57,9 +57,20 @@ public:
                       int n) const override {
         QString text = game_.translate(context, source, disambiguation, n);
         if (text.isNull()) {
+            // Loading asks for texts itself from Qt 6.11 on (the message of a catalogue file it
+            // does not find): those stay English, rather than wait for the load they are part
+            // of, which would never end.
+            thread_local bool loadingHere = false;
+            if (loadingHere) {
+                return text;
+            }
             // Qt holds a read lock on its translators around this lookup; loading takes the
             // same lock for reading again, which cannot wait: only this thread installs them.
-            std::call_once(qtLoaded_, [this] { LoadQt(); });
+            std::call_once(qtLoaded_, [this] {
+                loadingHere = true;
+                LoadQt();
+                loadingHere = false;
+            });
             text = qt_.translate(context, source, disambiguation, n);
         }
         if (text.isNull()) {
