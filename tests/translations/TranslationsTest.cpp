@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,12 @@ Pressed PressOnKeyboard(platform::MessageBoxes& boxes, MsgBoxStyle style,
 // the command line. Qt's own catalogue has them for most languages; the game brings those it
 // lacks (Swedish, and Hebrew's command line), consulted after Qt's.
 TEST(TranslationsTest, QtsTextsSpeakEveryShippedLanguageAndItsMnemonicsAnswer) {
-    // As the players see them: Qt's catalogues, and the game's own for Swedish.
+    const QString qtsFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const auto qtHas = [&](const QString& language) {
+        return QFile::exists(QStringLiteral("%1/qtbase_%2.qm").arg(qtsFolder, language));
+    };
+    // As the players see them: Qt's catalogues, and the game's own for Swedish where Qt has
+    // none (Qt 6.4 and 6.8; Qt 6.11's own writes "Ok").
     const std::map<QString, std::array<const char*, 3>> buttons{
         {"cs", {"&Ano", "&Ne", "OK"}},
         {"de", {"&Ja", "&Nein", "OK"}},
@@ -134,7 +140,7 @@ TEST(TranslationsTest, QtsTextsSpeakEveryShippedLanguageAndItsMnemonicsAnswer) {
         {"pl", {"&Tak", "&Nie", "OK"}},
         {"pt_BR", {"&Sim", "&Não", "OK"}},
         {"ru", {"&Да", "&Нет", "OK"}},
-        {"sv", {"&Ja", "&Nej", "OK"}},
+        {"sv", {"&Ja", "&Nej", qtHas(QStringLiteral("sv")) ? "Ok" : "OK"}},
         {"tr", {"&Evet", "&Hayır", "Tamam"}},
         {"uk", {"Т&ак", "&Ні", "OK"}},
         {"zh_CN", {"是(&Y)", "否(&N)", "确定"}},
@@ -149,14 +155,13 @@ TEST(TranslationsTest, QtsTextsSpeakEveryShippedLanguageAndItsMnemonicsAnswer) {
         {"QCommandLineParser", "Unknown options: %1."},
         {"QCommandLineParser", "Unexpected value after '%1'."},
     };
-    const QString qtsFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     QStringList withoutQtsCatalogue;
     for (const QString& language : Translations::Shipped()) {
         SCOPED_TRACE(language.toStdString());
         ASSERT_TRUE(buttons.contains(language));
         const auto [yes, no, ok] = buttons.at(language);
         const Translations translations({language});
-        if (!QFile::exists(QStringLiteral("%1/qtbase_%2.qm").arg(qtsFolder, language))) {
+        if (!qtHas(language)) {
             withoutQtsCatalogue.append(language);
         }
         platform::QtAppInfo info;
@@ -181,8 +186,12 @@ TEST(TranslationsTest, QtsTextsSpeakEveryShippedLanguageAndItsMnemonicsAnswer) {
             EXPECT_NE(translated, text.english);
         }
     }
-    EXPECT_FALSE(withoutQtsCatalogue.isEmpty())
-        << "Qt's catalogue was there for every language: the game's own went untried";
+    // Qt 6.11 brings a catalogue for every language the game ships; Qt 6.4 and 6.8 lack some,
+    // and the game's own must then have been tried.
+    if (QLibraryInfo::version() < QVersionNumber(6, 11)) {
+        EXPECT_FALSE(withoutQtsCatalogue.isEmpty())
+            << "Qt's catalogue was there for every language: the game's own went untried";
+    }
 }
 
 // The board window with the catalogue installed before it is built, as main() does.
