@@ -2,13 +2,14 @@
 #pragma once
 // Which of Qt's window-system platforms the game runs on when nobody has named one.
 //
-// In GNOME's Wayland session Qt 6.4 makes the game a native Wayland client, and there mutter
-// draws no title bars for it (Qt's plugin draws stand-ins that look like nothing else on that
-// desktop), places the splash by its own rule, lists it in the overview and Alt+Tab (xdg-shell
-// can ask for none of this), and Qt's plugin has no bell. Through XWayland mutter decorates,
-// centres and leaves out the splash by its X11 rules, and rings its bell: what Qt 5 programs
-// got there by default. The price is a blurred picture at fractional scales, which GNOME 43
-// offers only as an experiment. Elsewhere, KDE and sway among them, Qt's own choice stands.
+// In GNOME's Wayland session Qt makes the game a native Wayland client, and there mutter lists
+// the splash in the overview, Alt+Tab and the dash: xdg-shell can ask for none of that, and
+// mutter offers no protocol that can (seen with GNOME 43 and GNOME 48, Qt 6.4 and Qt 6.8).
+// Natively mutter also draws no title bars: Qt 6.4 draws stand-ins that look like nothing else
+// on GNOME, Qt 6.8 GNOME-like ones, without buttons where no desktop portal tells it which.
+// Through XWayland mutter decorates, centres and leaves out the splash by its X11 rules, and
+// rings its bell: what Qt 5 programs got there by default. The price is a blurred picture at
+// fractional scales. Elsewhere, KDE and sway among them, Qt's own choice stands.
 
 #include <functional>
 #include <optional>

@@ -52,6 +52,8 @@ exec unshare --mount --pid --fork --propagation private bash -c '
   mount -t sysfs sysfs "$root/sys"
   mount --rbind /dev "$root/dev"
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+  # As a booted Debian has them (systemd-tmpfiles), for X servers started by any user.
+  mkdir -m 1777 "$root/tmp/.X11-unix" "$root/tmp/.ICE-unix"
   mount -t tmpfs -o mode=755 tmpfs "$root/run"
   mkdir -p "$root/dev/shm"
   mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
