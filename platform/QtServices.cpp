@@ -7,6 +7,7 @@
 #include "platform/Version.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QString>
@@ -35,7 +36,18 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
     QMessageBox box(BoxOwner());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
-    box.setAccessibleDescription(QString::fromStdString(spokenAfter));
+    // Screen readers read a box by its description, or by its labels that label nothing: Orca 48
+    // by the description alone where there is one, and by no label under three words ("New
+    // game?"); Orca 43 by those labels, then the description. So the text labels the box, and
+    // the description says it all, read alike by both.
+    const QString after = QString::fromStdString(spokenAfter);
+    box.setAccessibleDescription(after.isEmpty() ? box.text()
+                                                 : box.text() + QLatin1Char('\n') + after);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            label->setBuddy(&box);
+        }
+    }
     if (style == MsgBoxStyle::YesNoQuestion) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
