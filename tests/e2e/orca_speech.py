@@ -292,6 +292,17 @@ def language_environment(language):
     return {} if language == "en" else {"LANGUAGE": language}
 
 
+def own_pid_namespace():
+    """unshare's command that runs a program in a PID namespace of its own, with a /proc that
+    shows it. unshare makes the root's mount propagation private first, which fails where the
+    root is no mount point (a chroot, as the other Debian releases' tests run in): there the
+    propagation is left as it is, private already in scripts/chroot.sh's mount namespace."""
+    command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if subprocess.run(command + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
+        command.insert(1, "--propagation=unchanged")
+    return command
+
+
 def press(*keys):
     for key in keys:
         subprocess.run(["xdotool", "key", "--delay", "80", key], check=True)
@@ -320,7 +331,7 @@ def play(args):
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
             command += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
         if os.geteuid() == 0:
-            command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + command
+            command = own_pid_namespace() + command
         orca = processes.start(command, env=dict(os.environ,
                                                  SPEECHD_ADDRESS="unix_socket:" + socket,
                                                  **language_environment(args.language)))
@@ -381,7 +392,9 @@ def scenario(log, texts, game):
 
     # Two seconds later the splash gives way of itself; a key could come just too late.
     say("the splash appears, and gives way after 2 s", [],
-        ["Tobrella", texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
+        ["Tobrella", "Quenwick Designs",
+         texts("frmSplash", "For those fleeting moments of frustration or tedium!"),
+         texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
          texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
     say("Tab, Space (No)", ["Tab", "space"], [to_move(1), cell(1, 8, "empty"), to_move(1)])
     say("Right", ["Right"], [cell(2, 8, "empty")])
@@ -405,16 +418,7 @@ def scenario(log, texts, game):
          [(1, "empty"), (2, "yellow"), (3, "yellow"), (4, "yellow"), (8, "empty")]], cells=8)
     line = texts.line(*[(column, 8) for column in (2, 3, 4, 5)])
     say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!"), line], cells=0)
-    # Orca now and then reads only the focused button of a box that replaces another at once
-    # (the winner message by "New game?"): Orca's timing, not the game's, so it is reported;
-    # the next step shows that the box was the question.
-    try:
-        say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=0)
-    except Failed as unread:
-        if not str(unread).startswith("after Enter (OK), expected"):
-            raise
-        print("NOTE: Orca did not read the question's text this time:", unread)
-        log.read = len(log.lines())
+    say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=0)
     say("Enter (Yes)", ["Return"],
         [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
     say("Enter (Yes: the computer plays yellow)", ["Return"], [to_move(1), to_move(1)])
