@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -91,7 +92,8 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QString spoken; // what screen readers read after the text
+    QString spoken;                // what screen readers read of the box: its description
+    bool textLabelsTheBox = false; // so that screen readers read the description, not the label
 };
 
 TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
@@ -104,8 +106,12 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
         QTimer::singleShot(0, [seen, press] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     box->accessibleDescription()};
+            bool labels = false;
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                labels = labels || (label->text() == box->text() && label->buddy() == box);
+            }
+            *seen = {box->windowTitle(),           box->text(), box->icon(), box->standardButtons(),
+                     box->accessibleDescription(), labels};
             box->button(press)->click();
         });
     };
@@ -119,14 +125,15 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->icon, QMessageBox::Question);
     EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
 
-    EXPECT_EQ(seen->spoken, "");
+    EXPECT_EQ(seen->spoken, "New game?");
+    EXPECT_TRUE(seen->textLabelsTheBox);
 
     answer(QMessageBox::No);
     EXPECT_EQ(boxes.MsgBox({"Test", "Again?"}, MsgBoxStyle::YesNoQuestion,
                            Text{"Test", "Game over"}, "Four in a row: column 1 row 8, …"),
               MsgBoxResult::No);
     EXPECT_EQ(seen->text, "Again?") << "what screen readers read after it is not shown";
-    EXPECT_EQ(seen->spoken, "Four in a row: column 1 row 8, …");
+    EXPECT_EQ(seen->spoken, "Again?\nFour in a row: column 1 row 8, …");
 
     answer(QMessageBox::Ok);
     EXPECT_EQ(boxes.MsgBox({"Test", "Player 2 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
