@@ -133,7 +133,9 @@ private:
     std::int16_t disc_;
 };
 
-// The board: children are the 64 cells in disc order, which is row by row from the top.
+// The board: children are the 64 cells in disc order, which is row by row from the top. A group
+// by role (AT-SPI panel), not a table: Orca 43 and 48 read the whole row of a table by role each
+// time the focus changes rows; the table interface still gives screen readers rows and columns.
 class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* view)
