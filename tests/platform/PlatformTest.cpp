@@ -5,6 +5,7 @@
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -109,6 +110,16 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
             bool labels = false;
             for (const QLabel* label : box->findChildren<QLabel*>()) {
                 labels = labels || (label->text() == box->text() && label->buddy() == box);
+            }
+            // Screen readers that read no description read the box's text, which says as much.
+            // (Checked without ASSERT: the box must still be answered.)
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QAccessibleTextInterface* text =
+                accessible != nullptr ? accessible->textInterface() : nullptr;
+            EXPECT_NE(text, nullptr);
+            if (text != nullptr) {
+                EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+                EXPECT_EQ(text->text(0, text->characterCount()), box->accessibleDescription());
             }
             *seen = {box->windowTitle(),           box->text(), box->icon(), box->standardButtons(),
                      box->accessibleDescription(), labels};
