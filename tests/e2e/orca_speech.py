@@ -431,10 +431,11 @@ def scenario(log, texts, game):
     line = texts.line(*[(column, 8) for column in (2, 3, 4, 5)])
     # The winning disc may be said before the box comes (Orca 48 is quick to it), no other cell.
     say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!"), line], cells=1)
-    # The board window may be active for a moment between the boxes, and its cell said.
+    # The board window may be active for a moment between two boxes, and its cell said (here and
+    # at the next step).
     say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=1)
     say("Enter (Yes)", ["Return"],
-        [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
+        [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=1)
     say("Enter (Yes: the computer plays yellow)", ["Return"],
         [texts.any_cell("empty"), to_move(1)])
     say("4, the computer answers", ["4"],
