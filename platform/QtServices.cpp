@@ -6,7 +6,9 @@
 #include "platform/Twips.h"
 #include "platform/Version.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -28,15 +30,85 @@ QWidget* BoxOwner() {
     return dynamic_cast<DialogFrame*>(active) != nullptr ? nullptr : active;
 }
 
+// A message box as screen readers see it: an alert whose text, with what is said after it, is
+// its description and its text. Orca 48 reads a box's description, except where it reads the box
+// as the box becomes active before the focus is in it, as for a box that replaced another at
+// once: then its text, or a label of three words or more, which "New game?" is not. Orca 43 reads
+// the description, and takes no text of an alert.
+class MessageBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MessageBoxAccessible(QMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTextInterface: the spoken text, read-only, with no caret and no selection.
+    QString text(int startOffset, int endOffset) const override {
+        return Spoken().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Spoken().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString Spoken() const { return widget()->accessibleDescription(); }
+};
+
+QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(QMessageBox::staticMetaObject.className())) {
+        if (auto* box = qobject_cast<QMessageBox*>(object)) {
+            return new MessageBoxAccessible(box);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
                                     std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
+    static const bool accessible = [] {
+        QAccessible::installFactory(&MessageBoxFactory);
+        return true;
+    }();
+    (void)accessible;
     QMessageBox box(BoxOwner());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
-    box.setAccessibleDescription(QString::fromStdString(spokenAfter));
+    // Screen readers read a box by its description, or by its labels that label nothing: Orca 48
+    // by the description alone where there is one, and by no label under three words ("New
+    // game?"); Orca 43 by those labels, then the description. So the text labels the box, and
+    // the description says it all, read alike by both.
+    const QString after = QString::fromStdString(spokenAfter);
+    box.setAccessibleDescription(after.isEmpty() ? box.text()
+                                                 : box.text() + QLatin1Char('\n') + after);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            label->setBuddy(&box);
+        }
+    }
     if (style == MsgBoxStyle::YesNoQuestion) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

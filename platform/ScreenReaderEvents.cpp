@@ -5,28 +5,70 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QLibraryInfo>
+#include <QTimer>
 #include <QVariantMap>
+#include <QVersionNumber>
 
 namespace tobrella::platform {
 
+namespace {
+
+// Orca 48 says a description change only when the text differs from the last one it was told of
+// for the object, and drops a change still waiting behind a newer one of the same object. The
+// same news again (a full column tried twice) is said once an empty description, which no
+// screen reader says, has come in between; the text follows after Orca has had time to take
+// the empty one. Orca 43 says every change, the empty one not at all.
+constexpr int kRepeatDelayMs = 200;
+
+// As the bridge sends it, at the path it gives the object, but with the text as value.
+void SendDescription(const QDBusConnection& bridge, QAccessible::Id id,
+                     const QString& description) {
+    QDBusMessage event = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    event.setArguments({QStringLiteral("accessible-description"), 0, 0,
+                        QVariant::fromValue(QDBusVariant(description)), QVariantMap()});
+    bridge.send(event);
+}
+
+} // namespace
+
 void NotifyDescriptionChanged(QAccessibleInterface* object) {
-    // The bridge's connection to the accessibility bus, which Qt 6.4 opens under this name once
-    // a screen reader asks for it. The event must come from it: screen readers take the sender
-    // for the application the object belongs to.
+    // The bridge's connection to the accessibility bus, which Qt 6.4 and 6.8 open under this
+    // name once a screen reader asks for it. The event must come from it: screen readers take
+    // the sender for the application the object belongs to.
     const QDBusConnection bridge(QStringLiteral("a11y"));
     if (!bridge.isConnected()) {
         QAccessibleEvent event(object, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
         return;
     }
-    // As the bridge sends it, at the path it gives the object, but with the new text as value.
-    QDBusMessage event = QDBusMessage::createSignal(
-        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(object)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
-    event.setArguments({QStringLiteral("accessible-description"), 0, 0,
-                        QVariant::fromValue(QDBusVariant(object->text(QAccessible::Description))),
-                        QVariantMap()});
-    bridge.send(event);
+    // The last description sent, and whose: a repeat comes straight after it.
+    static QAccessible::Id lastId = 0;
+    static QString lastDescription;
+    const QAccessible::Id id = QAccessible::uniqueId(object);
+    const QString description = object->text(QAccessible::Description);
+    if (id != lastId || description != lastDescription) {
+        lastId = id;
+        lastDescription = description;
+        SendDescription(bridge, id, description);
+        return;
+    }
+    SendDescription(bridge, id, QString());
+    QTimer::singleShot(kRepeatDelayMs, [id] {
+        // The object may be gone, or its description changed, by then.
+        if (QAccessibleInterface* still = QAccessible::accessibleInterface(id)) {
+            SendDescription(QDBusConnection(QStringLiteral("a11y")), id,
+                            still->text(QAccessible::Description));
+        }
+    });
+}
+
+bool BridgeGivesCellsTheirTable() {
+    // The bridge is a part of the Qt libraries loaded, not of the Qt the game was built with.
+    static const bool gives = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return gives;
 }
 
 } // namespace tobrella::platform

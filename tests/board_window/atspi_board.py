@@ -121,7 +121,7 @@ def check_game(program, texts):
     focused_cells = []
 
     def on_focus(event):
-        if event.detail1 and event.source.getRoleName() == "table cell":
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
             focused_cells.append((event.source.name, event.source.description))
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
@@ -154,13 +154,15 @@ def check_game(program, texts):
                 return app
         return None
 
+    # Roles are compared as numbers: their names change with the AT-SPI library ("push button"
+    # up to at-spi2-core 2.46 in Debian 12, "button" in 2.56 in Debian 13).
     def window(role, name):
         app = game_app()
         if app is None:
             return None
         for i in range(app.childCount):
             child = app.getChildAtIndex(i)
-            if (child is not None and child.getRoleName() == role
+            if (child is not None and child.getRole() == role
                     and (name is None or child.name == name)):
                 return child
         return None
@@ -169,10 +171,12 @@ def check_game(program, texts):
         return pyatspi.findDescendant(root, predicate)
 
     def answer(title, prompt, button):
-        box = wait_for('"%s" box' % title, lambda: window("alert", title))
-        if not find(box, lambda a: a.getRoleName() == "label" and a.name == prompt):
+        box = wait_for('"%s" box' % title, lambda: window(pyatspi.ROLE_ALERT, title))
+        if not find(box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == prompt):
             raise Failed('"%s" box without the text "%s"' % (title, prompt))
-        push = find(box, lambda a: a.getRoleName() == "push button" and a.name == button)
+        push = find(box, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == button)
+        if push is None:
+            raise Failed('"%s" box without the button "%s"' % (title, button))
         push.queryAction().doAction(0)
 
     def press(key):
@@ -193,7 +197,7 @@ def check_game(program, texts):
                                                     **texts["environment"]))
         answer(texts["opponent"], texts["opponent question"], texts["no"])
         board_window = wait_for("the board window",
-                                lambda: window("frame", texts["red to move"]))
+                                lambda: window(pyatspi.ROLE_FRAME, texts["red to move"]))
         board = find(board_window, lambda a: "Table" in pyatspi.listInterfaces(a))
         if board is None or board.childCount != 64:
             raise Failed("no grid of 64 cells in the board window")

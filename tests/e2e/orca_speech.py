@@ -197,8 +197,8 @@ class SpeechLog:
 
     def lines(self):
         try:
-            with open(self.path, encoding="utf-8", errors="replace") as file:
-                return file.read().splitlines()
+            with open(self.path, "rb") as file:
+                return [decoded(line) for line in file.read().splitlines()]
         except FileNotFoundError:
             return []
 
@@ -228,6 +228,15 @@ class SpeechLog:
         self.read += len(spoken)
         self.transcript.append((action, spoken))
         return spoken
+
+
+def decoded(line):
+    """An utterance as the module wrote it: UTF-8, as configured, or Latin-1, which Debian 13's
+    speech-dispatcher (0.12) hands it for German all the same."""
+    try:
+        return line.decode("utf-8")
+    except UnicodeDecodeError:
+        return line.decode("latin-1")
 
 
 def contains_in_order(lines, expected):
@@ -292,6 +301,17 @@ def language_environment(language):
     return {} if language == "en" else {"LANGUAGE": language}
 
 
+def own_pid_namespace():
+    """unshare's command that runs a program in a PID namespace of its own, with a /proc that
+    shows it. unshare makes the root's mount propagation private first, which fails where the
+    root is no mount point (a chroot, as the other Debian releases' tests run in): there the
+    propagation is left as it is, private already in scripts/chroot.sh's mount namespace."""
+    command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if subprocess.run(command + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
+        command.insert(1, "--propagation=unchanged")
+    return command
+
+
 def press(*keys):
     for key in keys:
         subprocess.run(["xdotool", "key", "--delay", "80", key], check=True)
@@ -320,7 +340,7 @@ def play(args):
         if os.environ.get("TOBRELLA_ORCA_DEBUG"):  # where Orca writes why it said what it said
             command += ["--debug", "--debug-file", os.environ["TOBRELLA_ORCA_DEBUG"]]
         if os.geteuid() == 0:
-            command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + command
+            command = own_pid_namespace() + command
         orca = processes.start(command, env=dict(os.environ,
                                                  SPEECHD_ADDRESS="unix_socket:" + socket,
                                                  **language_environment(args.language)))
@@ -375,15 +395,20 @@ def scenario(log, texts, game):
         the `cells` it is about, so never reads a row or the board."""
         press(*keys)
         spoken = log.step(action, expected)
-        named = len(any_cell.findall("\n".join(spoken)))
+        # Cells told apart by name: Orca 48 says a cell twice for "where am I".
+        named = len(set(any_cell.findall("\n".join(spoken))))
         if named > cells and not log.record:
             raise Failed("after %s, %d cells named: %s" % (action, named, spoken))
 
     # Two seconds later the splash gives way of itself; a key could come just too late.
     say("the splash appears, and gives way after 2 s", [],
-        ["Tobrella", texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
+        ["Tobrella", "Quenwick Designs",
+         texts("frmSplash", "For those fleeting moments of frustration or tedium!"),
+         texts("frmSplash", "Version %1", "1.0.2"), texts("Module1", "Opponent"),
          texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
-    say("Tab, Space (No)", ["Tab", "space"], [to_move(1), cell(1, 8, "empty"), to_move(1)])
+    # The board window's caption names the player too, but whether Orca reads the window as it
+    # comes is Orca's: Orca 48 now and then reads only the focused cell.
+    say("Tab, Space (No)", ["Tab", "space"], [cell(1, 8, "empty"), to_move(1)])
     say("Right", ["Right"], [cell(2, 8, "empty")])
     say("Right", ["Right"], [cell(3, 8, "empty")])
     say("Left", ["Left"], [cell(2, 8, "empty")])
@@ -404,20 +429,15 @@ def scenario(log, texts, game):
         [cell(column, 7, owner) for column, owner in
          [(1, "empty"), (2, "yellow"), (3, "yellow"), (4, "yellow"), (8, "empty")]], cells=8)
     line = texts.line(*[(column, 8) for column in (2, 3, 4, 5)])
-    say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!"), line], cells=0)
-    # Orca now and then reads only the focused button of a box that replaces another at once
-    # (the winner message by "New game?"): Orca's timing, not the game's, so it is reported;
-    # the next step shows that the box was the question.
-    try:
-        say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=0)
-    except Failed as unread:
-        if not str(unread).startswith("after Enter (OK), expected"):
-            raise
-        print("NOTE: Orca did not read the question's text this time:", unread)
-        log.read = len(log.lines())
+    # The winning disc may be said before the box comes (Orca 48 is quick to it), no other cell.
+    say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!"), line], cells=1)
+    # The board window may be active for a moment between two boxes, and its cell said (here and
+    # at the next step).
+    say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=1)
     say("Enter (Yes)", ["Return"],
-        [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=0)
-    say("Enter (Yes: the computer plays yellow)", ["Return"], [to_move(1), to_move(1)])
+        [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=1)
+    say("Enter (Yes: the computer plays yellow)", ["Return"],
+        [texts.any_cell("empty"), to_move(1)])
     say("4, the computer answers", ["4"],
         [cell(4, 8, "red"), texts.any_cell("yellow"), to_move(1)], cells=2)
     press("ctrl+q")

@@ -5,9 +5,11 @@
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -91,7 +93,8 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QString spoken; // what screen readers read after the text
+    QString spoken;                // what screen readers read of the box: its description
+    bool textLabelsTheBox = false; // so that screen readers read the description, not the label
 };
 
 TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
@@ -104,8 +107,22 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
         QTimer::singleShot(0, [seen, press] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     box->accessibleDescription()};
+            bool labels = false;
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                labels = labels || (label->text() == box->text() && label->buddy() == box);
+            }
+            // Screen readers that read no description read the box's text, which says as much.
+            // (Checked without ASSERT: the box must still be answered.)
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QAccessibleTextInterface* text =
+                accessible != nullptr ? accessible->textInterface() : nullptr;
+            EXPECT_NE(text, nullptr);
+            if (text != nullptr) {
+                EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+                EXPECT_EQ(text->text(0, text->characterCount()), box->accessibleDescription());
+            }
+            *seen = {box->windowTitle(),           box->text(), box->icon(), box->standardButtons(),
+                     box->accessibleDescription(), labels};
             box->button(press)->click();
         });
     };
@@ -119,14 +136,15 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->icon, QMessageBox::Question);
     EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
 
-    EXPECT_EQ(seen->spoken, "");
+    EXPECT_EQ(seen->spoken, "New game?");
+    EXPECT_TRUE(seen->textLabelsTheBox);
 
     answer(QMessageBox::No);
     EXPECT_EQ(boxes.MsgBox({"Test", "Again?"}, MsgBoxStyle::YesNoQuestion,
                            Text{"Test", "Game over"}, "Four in a row: column 1 row 8, …"),
               MsgBoxResult::No);
     EXPECT_EQ(seen->text, "Again?") << "what screen readers read after it is not shown";
-    EXPECT_EQ(seen->spoken, "Four in a row: column 1 row 8, …");
+    EXPECT_EQ(seen->spoken, "Again?\nFour in a row: column 1 row 8, …");
 
     answer(QMessageBox::Ok);
     EXPECT_EQ(boxes.MsgBox({"Test", "Player 2 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);

@@ -7,6 +7,7 @@
 #include "splash/frmSplash.h"
 #include "tests/support/FakeServices.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -232,6 +233,14 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
     EXPECT_EQ(splash.accessibleName(), "Tobrella");
     EXPECT_EQ(splash.accessibleDescription(), "Quenwick Designs\nFor those fleeting moments of "
                                               "frustration or tedium!\nVersion 1.0.2");
+    // A dialog, read with its description; its labels label it, so none is read instead.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&splash);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+    for (QLabel* label : {&splash.lblCompanyProduct(), &splash.lblProductName(), &splash.Label1(),
+                          &splash.lblVersion()}) {
+        EXPECT_EQ(label->buddy(), &splash) << label->text().toStdString();
+    }
 
     EXPECT_EQ(QImageReader(resources::kSplashPicture).size(), QSize(562, 740));
     // Decoded at the size it is shown at, in device pixels.
