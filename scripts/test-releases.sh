@@ -9,7 +9,7 @@
 # release. What runs where:
 #
 #   bookworm (Debian 12)  the whole suite, as shipped and under the sanitizers
-#   trixie   (Debian 13)  the whole suite as shipped: real desktops, Orca and the package
+#   trixie   (Debian 13)  the whole suite as shipped, real desktops and the package, but Orca
 #   sid      (unstable)   the build and every test that needs no desktop
 #
 # After each release's suite, its package is installed into a clean root file system of the
@@ -40,7 +40,12 @@ test_here() {
   local release=$1 plan
   case $release in
     bookworm) plan=(SANITIZE=yes) ;;
-    trixie) plan=(SANITIZE=no) ;;
+    trixie)
+      # Orca 48 misses a box that replaces another at once too often for a test to pass on it
+      # (the accessibility tree's own check, atspi_board, runs): not yet mended.
+      echo "Not run on Debian 13: the Orca tests (orca.en, orca.de)"
+      plan=(SANITIZE=no EXCLUDE_LABELS=orca)
+      ;;
     sid) plan=(SANITIZE=no EXCLUDE_LABELS='e2e|wayland|a11y') ;;
     *)
       echo "No test plan for Debian $release: name bookworm, trixie or sid"
