@@ -8,11 +8,15 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
 
 namespace tobrella::platform {
 
@@ -84,6 +88,29 @@ QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
     return nullptr;
 }
 
+// Waits until the window manager has given the focus back after a box was answered, or until
+// `deadline`. A box shown before that takes the answered box's place at once, and Orca 43 and 48
+// then now and then read only its button or its title ("New game?" after the winner message,
+// the opponent question after "New game?"; seen on Debian 12 and 13). Keys pressed meanwhile wait
+// for the new box.
+void AwaitFocusBack(QDeadlineTimer deadline) {
+    const auto focusIsBack = [] {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        return focus != nullptr && focus->isVisible();
+    };
+    if (focusIsBack() || deadline.hasExpired()) {
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &loop, [&] {
+        if (focusIsBack()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
@@ -94,6 +121,10 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
         return true;
     }();
     (void)accessible;
+    if (lastAnswer_.isValid()) {
+        AwaitFocusBack(
+            QDeadlineTimer(kFocusBackWait - std::chrono::milliseconds(lastAnswer_.elapsed())));
+    }
     QMessageBox box(BoxOwner());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
@@ -115,7 +146,9 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    lastAnswer_.start();
+    switch (answer) {
     case QMessageBox::Yes:
         return MsgBoxResult::Yes;
     case QMessageBox::No:

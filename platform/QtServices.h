@@ -8,8 +8,10 @@
 #include "platform/SoundTheme.h"
 #include "platform/WaylandShell.h"
 
+#include <QElapsedTimer>
 #include <QVersionNumber>
 
+#include <chrono>
 #include <memory>
 
 namespace tobrella::platform {
@@ -21,7 +23,11 @@ public:
                         const std::string& spokenAfter) override;
 
 private:
+    // How long a box shown right after another was answered waits for the focus to come back to
+    // the window beneath (QtServices.cpp); past it, without a window manager say, it shows anyway.
+    static constexpr std::chrono::milliseconds kFocusBackWait{500};
     const AppInfo& appInfo_;
+    QElapsedTimer lastAnswer_;
 };
 
 // Which bell rings under Wayland. Qt's Wayland plugin rang none up to Qt 6.8 (its

@@ -431,18 +431,9 @@ def scenario(log, texts, game):
     line = texts.line(*[(column, 8) for column in (2, 3, 4, 5)])
     # The winning disc may be said before the box comes (Orca 48 is quick to it), no other cell.
     say("5, four in a row", ["5"], [texts("Module1", "Player 1 Won!!!"), line], cells=1)
-    # The board window may be active for a moment between two boxes, and its cell said (here and
-    # at the next step).
-    # Orca 43 and 48 now and then read only the focused button, or the title, of a box that
-    # replaces another at once (the winner message by "New game?"). That is a fault a player
-    # meets, not yet mended: it is reported, and the next step shows the box was the question.
-    try:
-        say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=1)
-    except Failed as unread:
-        if not str(unread).startswith("after Enter (OK), expected"):
-            raise
-        print("NOTE: Orca did not read the question's text this time:", unread)
-        log.read = len(log.lines())
+    # The board window is active for a moment between two boxes, and its cell may be said (here
+    # and at the next step).
+    say("Enter (OK)", ["Return"], [texts("Form1", "New game?")], cells=1)
     say("Enter (Yes)", ["Return"],
         [texts("Module1", "Do you want the computer to be player2 (yellow)?")], cells=1)
     say("Enter (Yes: the computer plays yellow)", ["Return"],

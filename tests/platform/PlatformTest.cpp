@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -87,6 +89,20 @@ TEST(AppInfoTest, ReportsTheBuildsVersionAndTitle) {
     EXPECT_EQ(info.Title(), "Tobrella");
 }
 
+// Calls `answer` with the next message box once it is up: a box may wait a moment before it
+// shows (QtMessageBoxes::MsgBox).
+void WhenABoxShows(std::function<void(QMessageBox&)> answer) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*box);
+        }
+    });
+    poll->start(5);
+}
+
 // What a message box showed.
 struct BoxSeen {
     QString title;
@@ -104,26 +120,24 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
 
     auto seen = std::make_shared<BoxSeen>();
     auto answer = [&](QMessageBox::StandardButton press) {
-        QTimer::singleShot(0, [seen, press] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        WhenABoxShows([seen, press](QMessageBox& box) {
             bool labels = false;
-            for (const QLabel* label : box->findChildren<QLabel*>()) {
-                labels = labels || (label->text() == box->text() && label->buddy() == box);
+            for (const QLabel* label : box.findChildren<QLabel*>()) {
+                labels = labels || (label->text() == box.text() && label->buddy() == &box);
             }
             // Screen readers that read no description read the box's text, which says as much.
             // (Checked without ASSERT: the box must still be answered.)
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
             QAccessibleTextInterface* text =
                 accessible != nullptr ? accessible->textInterface() : nullptr;
             EXPECT_NE(text, nullptr);
             if (text != nullptr) {
                 EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
-                EXPECT_EQ(text->text(0, text->characterCount()), box->accessibleDescription());
+                EXPECT_EQ(text->text(0, text->characterCount()), box.accessibleDescription());
             }
-            *seen = {box->windowTitle(),           box->text(), box->icon(), box->standardButtons(),
-                     box->accessibleDescription(), labels};
-            box->button(press)->click();
+            *seen = {box.windowTitle(),           box.text(), box.icon(), box.standardButtons(),
+                     box.accessibleDescription(), labels};
+            box.button(press)->click();
         });
     };
 
@@ -165,16 +179,43 @@ TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar)
         active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(active));
         auto parentSeen = std::make_shared<QWidget*>(&splash);
-        QTimer::singleShot(0, [parentSeen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            *parentSeen = box->parentWidget();
-            box->button(QMessageBox::Ok)->click();
+        WhenABoxShows([parentSeen](QMessageBox& box) {
+            *parentSeen = box.parentWidget();
+            box.button(QMessageBox::Ok)->click();
         });
         boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
         EXPECT_EQ(*parentSeen, owner);
         active->hide();
     }
+}
+
+// A box that follows an answered one at once, the winner message by "New game?" say, comes once
+// the window manager has given the focus back to the window beneath, so that screen readers meet
+// it as a new window rather than as the answered box's stand-in.
+TEST(QtMessageBoxesTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) {
+    QtAppInfo info;
+    QtMessageBoxes qtBoxes(info);
+    MessageBoxes& boxes = qtBoxes;
+    QWidget board;
+    board.show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+
+    std::vector<std::string> focus;
+    QObject logger;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &logger, [&](QWindow* window) {
+        focus.push_back(window == board.windowHandle() ? "board" : "box");
+    });
+    // The window manager gives the focus back to the board a moment after a box has gone.
+    const auto ok = [&board](QMessageBox& box) {
+        box.button(QMessageBox::Ok)->click();
+        QTimer::singleShot(100, &board, [&board] { board.activateWindow(); });
+    };
+    WhenABoxShows(ok);
+    boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
+    WhenABoxShows(ok);
+    boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::OkOnly);
+    EXPECT_EQ(focus, (std::vector<std::string>{"box", "board", "box"}));
 }
 
 TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
