@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
 
-Starts its own X server (Xvfb), session bus (dbus-run-session) and window manager (openbox),
+Starts its own X server (Xvfb), session bus and window manager (openbox) (harness.py),
 runs the game with Qt's accessibility bridge switched on, answers the opponent question through
 the tree, plays a short game with the keyboard and checks what the tree says on the way: the
 board's 64 cell names, the cell each move puts in focus with whose move it is now, the caption,

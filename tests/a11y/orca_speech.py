@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Plays the game by ear: Orca, the screen reader, speaks it, and every utterance is checked.
 
-Starts its own X server (Xvfb), session bus (dbus-run-session, which brings the accessibility
-bus), window manager (openbox) and speech-dispatcher with a generic module that appends each
+Starts its own X server (Xvfb), session bus (harness.py; it brings the accessibility bus),
+window manager (openbox) and speech-dispatcher with a generic module that appends each
 utterance to a file instead of sounding it; then Orca, once the accessibility bus answers; then
 the game. Keys go in through XTEST only (xdotool), to whichever window openbox has focused, as a
 blind player's would. At each step the test waits for Orca to speak the game's own texts: cell
