@@ -62,12 +62,8 @@ def main():
     args.program = os.path.abspath(args.program)
     if os.environ.get(INNER):
         return exit_status(lambda: play(args), inside=True)
-    arguments = [args.program, args.language, "--release", args.release]
-    if args.transcript:
-        arguments += ["--transcript", os.path.abspath(args.transcript)]
-    if args.record:
-        arguments.append("--record")
-    return run_in_own_desktop(__file__, arguments, INNER, RUN_TIMEOUT,
+    # The same arguments inside, which runs in the same working directory.
+    return run_in_own_desktop(__file__, sys.argv[1:], INNER, RUN_TIMEOUT,
                               lambda: private_home(args.language))
 
 
