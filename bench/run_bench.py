@@ -18,7 +18,12 @@ import sys
 import tempfile
 import time
 
-BOARD_CAPTION = "Next move player 1 (Red)"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+from catalogue import ENGLISH  # noqa: E402
+from harness import Processes  # noqa: E402
+
+BOARD_CAPTION = ENGLISH("red to move")
 GERMAN = "de"
 MAX_PROBES = 780
 
@@ -61,29 +66,6 @@ def wall_seconds(entry):
     return entry["real_time"] * UNIT[entry["time_unit"]]
 
 
-class Xvfb:
-    """A private X server on the first free display number."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            number = display.readline().strip()
-        if not number:
-            self.process.kill()
-            sys.exit("Xvfb did not start")
-        self.display = ":" + number
-        return self
-
-    def __exit__(self, *_):
-        self.process.terminate()
-        self.process.wait()
-
-
 def probe(build_dir, env, program, caption=None, idle=0, settle=3):
     command = [os.path.join(build_dir, "bench", "startup_probe"), "--settle", str(settle)]
     if caption:
@@ -103,11 +85,11 @@ def run_startup(build_dir, runs, quick_runs, idle):
     game = os.path.join(build_dir, "tobrella")
     minimal = os.path.join(build_dir, "bench", "minimal_qt")
     ours, floor, ours_quick, floor_quick, german = [], [], [], [], []
-    with Xvfb() as server, tempfile.TemporaryDirectory() as runtime_dir:
+    with Processes() as server, tempfile.TemporaryDirectory() as runtime_dir:
         # English, whatever the caller's language; German as a player sets it.
         env = {name: value for name, value in os.environ.items()
                if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
-        env.update(DISPLAY=server.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir,
+        env.update(DISPLAY=server.xvfb(1920, 1080), QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir,
                    LANG="C.UTF-8")
         env_german = dict(env, LANGUAGE=GERMAN)
         os.chmod(runtime_dir, 0o700)

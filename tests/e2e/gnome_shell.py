@@ -10,10 +10,13 @@ Queries then read the shell's own view of each window: whether Alt+Tab, the over
 dash list it, and which desktop entry the shell ties it to (a window it ties to none gets an
 id like "window:2").
 
-    shell = GnomeShell(env, ["--x11", "--replace", "--sm-disable"], log)
+    shell = GnomeShell(env, ["--x11", "--replace", "--sm-disable"], processes)
     shell.start()            # returns once the shell answers, overview and banners cleared
     shell.windows(pid)       # [{"title": ..., "skip_taskbar": ..., "app": ...}, ...]
-    shell.stop()
+    expect_listing(view, "the splash", listed=False, entry="tobrella.desktop")
+
+The shell and its system bus are started through the caller's harness.Processes, which ends
+them with the rest of the desktop.
 
 env is the environment of the desktop session, with DISPLAY (or WAYLAND_DISPLAY for the
 programs the shell starts), DBUS_SESSION_BUS_ADDRESS, XDG_CONFIG_HOME and XDG_DATA_HOME set;
@@ -27,7 +30,7 @@ import re
 import subprocess
 import time
 
-from tobrella_e2e import start_bus, stop
+from harness import INSTALL_HINT, Failure, log, wait_until
 
 EXTENSION_UUID = "unsafe-mode@tobrella-e2e.quenwick.github.io"
 EXTENSION_METADATA = {
@@ -56,7 +59,6 @@ FIRST_MODULE_VERSION = 45
 START_SECONDS = 60.0
 CALL_SECONDS = 20.0
 CALL_MS = int(CALL_SECONDS * 1000)
-POLL_SECONDS = 0.1
 
 # What the shell says of each window, through its own code where it has a function for it:
 # Alt+Tab lists the windows of altTab.getWindows() (the application switcher shows the
@@ -114,46 +116,38 @@ def shell_version():
         said = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True,
                               timeout=30).stdout
     except FileNotFoundError:
-        raise ShellError("gnome-shell is not installed (scripts/install-deps.sh installs it)")
+        raise Failure(f"gnome-shell is not installed ({INSTALL_HINT})")
     match = re.search(r"GNOME Shell (\d+)", said)
     if not match:
-        raise ShellError(f"gnome-shell --version said {said!r}")
+        raise Failure(f"gnome-shell --version said {said!r}")
     return int(match.group(1))
 
 
-class ShellError(Exception):
-    pass
+def expect_listing(view, what, listed, entry):
+    """That the shell's view of a window (GnomeShell.windows) lists it in all of Alt+Tab, the
+    overview and the dash, or in none, and ties it to the desktop entry named `entry`."""
+    log(f"GNOME Shell's view of {what}: {view}")
+    places = {place: view[place] for place in ("alt_tab", "overview", "dash")}
+    if places != dict.fromkeys(places, listed):
+        raise Failure(f"{what} is {'not ' if listed else ''}listed: {places}")
+    if view["app"] != entry:
+        raise Failure(f"GNOME Shell ties {what} to {view['app']}, not to {entry}")
 
 
 class GnomeShell:
-    def __init__(self, env, arguments, log=print):
+    def __init__(self, env, arguments, processes):
         self.env = env
         self.arguments = arguments
-        self.log = log
-        self.system_bus = None
+        self.processes = processes
         self.process = None
         self.version = None
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
     def start(self):
-        try:
-            self.install_extension()
-            self.start_system_bus()
-            self.start_shell()
-        except BaseException:
-            self.stop()
-            raise
-
-    def stop(self):
-        for process in (self.process, self.system_bus):
-            stop(process)
+        """Starts the shell; its process, once it answers."""
+        self.install_extension()
+        self.start_system_bus()
+        self.start_shell()
+        return self.process
 
     def install_extension(self):
         self.version = shell_version()
@@ -178,39 +172,25 @@ class GnomeShell:
     def start_system_bus(self):
         """An empty bus with the session bus's rules: enough for the shell, which looks for the
         login manager and other system services there and carries on without them."""
-        self.system_bus, address = start_bus("--config-file=/usr/share/dbus-1/session.conf",
-                                             self.env)
-        if not address:
-            raise ShellError("the system bus for GNOME Shell did not start")
-        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.processes.bus(
+            "--config-file=/usr/share/dbus-1/session.conf", self.env)
 
     def start_shell(self):
         started = time.monotonic()
-        command = ["gnome-shell", *self.arguments]
-        try:
-            self.process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL, start_new_session=True)
-        except FileNotFoundError:
-            raise ShellError("gnome-shell is not installed (scripts/install-deps.sh installs it)")
-        deadline = started + START_SECONDS
-        while not self.answers():
-            if self.process.poll() is not None:
-                raise ShellError(f"gnome-shell ended with status {self.process.returncode}")
-            if time.monotonic() > deadline:
-                raise ShellError(f"GNOME Shell did not answer within {START_SECONDS:.0f} s")
-            time.sleep(POLL_SECONDS)
+        self.process = self.processes.start(["gnome-shell", *self.arguments], env=self.env)
+        wait_until(self.answers, "GNOME Shell to answer", START_SECONDS, self.process)
         # It starts in the overview and, run as root, shows a banner about it: a player's
         # desktop shows neither once it is in use.
         self.eval("Main.overview.hide(); Main.messageTray.bannerBlocked = true")
-        self.wait(lambda: not self.eval("Main.overview.visible || Main.overview.animationInProgress"),
-                  "the overview to close")
-        self.log(f"GNOME Shell answers, {time.monotonic() - started:.1f} s after its start")
+        wait_until(lambda: not self.eval("Main.overview.visible || Main.overview.animationInProgress"),
+                   "the overview to close", CALL_SECONDS)
+        log(f"GNOME Shell answers, {time.monotonic() - started:.1f} s after its start")
 
     def answers(self):
         """True once the shell has started and takes Eval calls."""
         try:
             return self.eval("!Main.layoutManager._startingUp") is True
-        except ShellError:
+        except Failure:
             return False
 
     def eval(self, code):
@@ -222,18 +202,18 @@ class GnomeShell:
                  f"string:{code}"],
                 env=self.env, capture_output=True, text=True, timeout=2 * CALL_SECONDS)
         except subprocess.TimeoutExpired:
-            raise ShellError("Eval took too long")
+            raise Failure("Eval took too long")
         if result.returncode != 0:
-            raise ShellError(f"Eval failed: {result.stderr.strip()}")
+            raise Failure(f"Eval failed: {result.stderr.strip()}")
         # dbus-send prints the reply's boolean, then its string unescaped between quotes; the
         # string is JSON on one line.
         match = re.search(r'^\s*boolean (true|false)\s*\n\s*string "(.*)"\s*$', result.stdout,
                           re.MULTILINE | re.DOTALL)
         if not match:
-            raise ShellError(f"unexpected reply to Eval: {result.stdout!r}")
+            raise Failure(f"unexpected reply to Eval: {result.stdout!r}")
         success, value = match.group(1) == "true", match.group(2)
         if not success:
-            raise ShellError(f"Eval of {code!r} failed: {value or 'not in unsafe mode'}")
+            raise Failure(f"Eval of {code!r} failed: {value or 'not in unsafe mode'}")
         return json.loads(value) if value else None
 
     def windows(self, pid=0):
@@ -241,11 +221,3 @@ class GnomeShell:
         modules = self.version >= FIRST_MODULE_VERSION
         query = WINDOWS_QUERY_MODULES if modules else WINDOWS_QUERY
         return self.eval(query.replace("VIEW", WINDOWS_VIEW).replace("PID", str(int(pid))))
-
-    def wait(self, condition, what, timeout=CALL_SECONDS):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise ShellError(f"timed out after {timeout:.0f} s waiting for {what}")
-            time.sleep(POLL_SECONDS)
-

@@ -22,30 +22,26 @@ Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 
 import os
 import re
-import select
 import shutil
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from catalogue import translated  # noqa: E402
-from desktop import window_manager_manages  # noqa: E402
-from reruns import LEAK_CHECKER_CRASHED, EnvironmentFault, run_with_reruns  # noqa: E402
-
-SKIPPED = 77
+from catalogue import ENGLISH, TITLE, Texts  # noqa: E402
+from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
+                     Processes, Skip, exit_status, log, wait_until, window_manager_manages)
+from reruns import LEAK_CHECKER_CRASHED, run_with_reruns  # noqa: E402
 
 COLUMNS = 8
 ROWS = 8
 
-RED_TO_MOVE = "Next move player 1 (Red)"
-YELLOW_TO_MOVE = "Next move player 2 (Yellow)"
-OPPONENT = "Opponent"
-GAME_OVER = "Game over"
-MESSAGE = "Tobrella"  # the winner and draw messages carry the application's title
+RED_TO_MOVE = ENGLISH("red to move")
+YELLOW_TO_MOVE = ENGLISH("yellow to move")
+OPPONENT = ENGLISH("opponent")
+GAME_OVER = ENGLISH("game over")
+MESSAGE = TITLE  # the winner and draw messages carry the application's title
 
 BACKGROUND = (0, 0, 192)
 CURSOR_RING = (0, 255, 255)
@@ -72,10 +68,6 @@ SCREEN_SIZE = (3200, 3200)
 # mutter and GNOME Shell draw every frame in software on Xvfb, at a cost that grows with the
 # screen: a common screen's size is room enough for the start-up scenarios.
 SMALLER_SCREENS = {"mutter": (1920, 1080), "gnome-shell": (1920, 1080)}
-POLL_SECONDS = 0.08
-# Generous: the machine is shared and the sanitized build is several times slower.
-TIMEOUT_SECONDS = 20.0
-TOOL_TIMEOUT_SECONDS = 30.0
 
 # The splash window the program may show first: about 492 x 219 pixels inside a border of its own
 # and nothing of the window manager's.
@@ -90,33 +82,9 @@ WINDOW_MANAGER_FRAME = 40
 SPLASH_TIMER_SECONDS = 2.0
 
 
-class Failure(Exception):
-    pass
-
-
-class Skip(Exception):
-    pass
-
-
 # The instance name of the window that shows when the window manager is ready for the game.
 FOCUS_PROBE = "tobrella-e2e-focus-probe"
 FOCUS_PROBE_SECONDS = 2.0
-
-
-def log(message):
-    print(f"[{time.monotonic():10.3f}] {message}", flush=True)
-
-
-def wait_until(condition, what, timeout=TIMEOUT_SECONDS):
-    """Polls condition() until it returns something truthy; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(POLL_SECONDS)
 
 
 # --- Boards written as columns played from an empty board, e.g. "0101010" -------------------
@@ -207,8 +175,8 @@ class Session:
         self.window_manager = window_manager
         self.desktop_entry = desktop_entry
         self.screen_size = SMALLER_SCREENS.get(window_manager, SCREEN_SIZE)
-        self.xvfb = None
-        self.bus = None
+        self.processes = Processes()
+        self.desktop_log = None  # what the window manager writes, when it is kept
         self.wm = None
         self.shell = None  # GNOME Shell, when it is the window manager
         self.game = None
@@ -225,25 +193,27 @@ class Session:
 
     def __enter__(self):
         try:
-            self.start_xvfb()
-            self.start_session_bus()
-            self.start_window_manager()
+            self.start()
         except BaseException:
-            self.__exit__()
+            self.__exit__(*sys.exc_info())
             raise
         return self
 
     def __exit__(self, exc_type, *_exc):
         if exc_type is not None:
             log_where_the_game_waits(self.game)
-        for process in (self.game, self.wm):
-            stop(process)
-        if self.shell:
-            self.shell.stop()
-        for process in (self.bus, self.xvfb):
-            stop(process)
+        self.processes.stop_all()
+        if exc_type is not None and self.desktop_log and os.path.exists(self.desktop_log):
+            with open(self.desktop_log, errors="replace") as desktop_log:
+                tail = desktop_log.read().splitlines()[-15:]
+            log(f"{self.window_manager}'s log ends:\n    " + "\n    ".join(tail))
         self.runtime_dir.cleanup()
         return False
+
+    def start(self):
+        self.env["DISPLAY"] = self.processes.xvfb(*self.screen_size)
+        self.start_session_bus()
+        self.start_window_manager()
 
     def install_desktop_entry(self):
         """The entry in the user's applications folder, starting this game: a desktop lists no
@@ -257,67 +227,23 @@ class Session:
         with open(os.path.join(folder, os.path.basename(self.desktop_entry)), "w") as entry:
             entry.write("\n".join(lines) + "\n")
 
-    def start_xvfb(self):
-        # A display number nobody uses, in this file system or in the abstract socket namespace
-        # that other containers on the machine may share; -displayfd reports when it is ready.
-        first = 100 + os.getpid() % 800
-        for number in [first + i for i in range(50)]:
-            if display_in_use(number):
-                continue
-            read_end, write_end = os.pipe()
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-nolisten", "tcp",
-                 "-noreset", "-screen", "0", "{}x{}x24".format(*self.screen_size)],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                start_new_session=True)
-            os.close(write_end)
-            try:
-                reported = read_line(read_end, TIMEOUT_SECONDS)
-            finally:
-                os.close(read_end)
-            if reported == str(number):
-                break
-            stop(self.xvfb)
-            log(f"display :{number} was taken meanwhile: trying the next")
-        else:
-            raise Failure("found no free display for Xvfb")
-        self.env["DISPLAY"] = f":{number}"
-        log(f"Xvfb on :{number}")
-
     def start_session_bus(self):
         """A session bus of this desktop's own, as a login session has: the game and the window
         manager talk to it, never to a bus the machine may or may not have."""
-        self.bus, address = start_bus("--session", self.env)
-        if not address:
-            raise Failure("the session bus did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        log(f"session bus at {address}")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.processes.bus("--session", self.env)
+        log(f"session bus at {self.env['DBUS_SESSION_BUS_ADDRESS']}")
 
     def start_window_manager(self):
         command = WINDOW_MANAGERS[self.window_manager]
         if self.window_manager == "gnome-shell":
             import gnome_shell
 
-            self.shell = gnome_shell.GnomeShell(self.env, command, log)
-            try:
-                self.shell.start()
-            except gnome_shell.ShellError as error:
-                raise Failure(str(error))
-            self.wm = self.shell.process
+            self.shell = gnome_shell.GnomeShell(self.env, command, self.processes)
+            self.wm = self.shell.start()
         else:
-            try:
-                self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL, start_new_session=True)
-            except FileNotFoundError:
-                raise Failure(f"{self.window_manager} is not installed "
-                              "(scripts/install-deps.sh installs it)")
-
-        def managing():
-            if self.wm.poll() is not None:
-                raise Failure(f"{self.window_manager} ended with status {self.wm.returncode}")
-            return window_manager_manages(self.env)
-
-        wait_until(managing, f"{self.window_manager} to manage the screen")
+            self.wm = self.processes.start(command, env=self.env)
+        wait_until(lambda: window_manager_manages(self.env),
+                   f"{self.window_manager} to manage the screen", process=self.wm)
         self.wait_for_new_windows_to_get_focus()
         log(f"{self.window_manager} manages the screen")
 
@@ -332,9 +258,8 @@ class Session:
             return {int(window) for window in found.split()}
 
         def probe_focused():
-            probe = subprocess.Popen(["xmessage", "-name", FOCUS_PROBE, "probe"], env=self.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
+            probe = self.processes.start(["xmessage", "-name", FOCUS_PROBE, "probe"],
+                                         env=self.env)
             try:
                 wait_until(lambda: self.focused() in probes(), "a probe window's focus",
                            timeout=FOCUS_PROBE_SECONDS)
@@ -342,7 +267,7 @@ class Session:
             except Failure:
                 return False
             finally:
-                stop(probe)
+                self.processes.stop(probe)
                 wait_until(lambda: not probes(), "the probe window to close")
 
         wait_until(probe_focused, f"{self.window_manager} to focus a new window")
@@ -532,9 +457,9 @@ class Session:
         adds to the environment; the tools keep the session's own."""
         self.launched = self.windowless = time.monotonic()
         self.game_stderr = tempfile.TemporaryFile()
-        self.game = subprocess.Popen([self.game_path, *arguments],
-                                     env={**self.env, **(language or {})},
-                                     stderr=self.game_stderr, start_new_session=True)
+        self.game = self.processes.start([self.game_path, *arguments],
+                                         env={**self.env, **(language or {})},
+                                         stdout=None, stderr=self.game_stderr)
         log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
     def first_window(self):
@@ -715,46 +640,6 @@ class Session:
         self.click(left + int(x / image.scale), win_top + int(top / (2 * image.scale)))
 
 
-def read_line(fd, timeout):
-    """The first line written to fd; it may arrive in pieces, and the writer fails if the pipe
-    closes before the newline."""
-    data = b""
-    deadline = time.monotonic() + timeout
-    while not data.endswith(b"\n"):
-        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(fd, 64) if ready else b""
-        if not chunk:
-            break
-        data += chunk
-    return data.decode().strip()
-
-
-def start_bus(configuration, env):
-    """A dbus-daemon with the configuration option given (--session, --config-file=...): the
-    process, and the address it listens at, empty when it did not start."""
-    read_end, write_end = os.pipe()
-    process = subprocess.Popen(
-        ["dbus-daemon", configuration, "--nofork", "--nopidfile", f"--print-address={write_end}"],
-        pass_fds=(write_end,), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        start_new_session=True)
-    os.close(write_end)
-    try:
-        return process, read_line(read_end, TIMEOUT_SECONDS)
-    finally:
-        os.close(read_end)
-
-
-def display_in_use(number):
-    if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-        return True
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-        try:
-            probe.connect(f"\0/tmp/.X11-unix/X{number}")
-            return True
-        except OSError:
-            return False
-
-
 def covers(rect, point):
     x, y, width, height = rect
     return x <= point[0] < x + width and y <= point[1] < y + height
@@ -798,42 +683,6 @@ def log_where_the_game_waits(game):
     stacks = subprocess.run(gdb, capture_output=True, text=True,
                             timeout=TOOL_TIMEOUT_SECONDS).stdout
     log("the game is still running; its threads wait in:\n" + stacks)
-
-
-def stop(process):
-    """Ends a process started in a session of its own, with whatever still runs in its process
-    group (a bus's activated services, say), and returns once none runs: what they write on the
-    way out, such as settings, is written before the caller removes their folders."""
-    if process is None:
-        return
-    for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
-        if not group_runs(process.pid):
-            break
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            break
-        deadline = time.monotonic() + grace
-        while group_runs(process.pid) and time.monotonic() < deadline:
-            time.sleep(0.02)
-    process.poll()
-
-
-def group_runs(group):
-    """Whether a process of this process group still runs. An ended one that nobody reaped (a
-    service whose parent was the bus, left to an init that may never reap it) does not."""
-    for entry in os.scandir("/proc"):
-        if not entry.name.isdigit():
-            continue
-        try:
-            with open(os.path.join(entry.path, "stat")) as stat:
-                # pid (command) state ppid pgrp ...; the command may hold spaces and brackets.
-                state, _ppid, pgrp = stat.read().rpartition(")")[2].split()[:3]
-        except (OSError, ValueError):
-            continue  # ended while listed
-        if int(pgrp) == group and state not in "ZX":
-            return True
-    return False
 
 
 # --- Scenarios ----------------------------------------------------------------------------
@@ -1101,16 +950,11 @@ def scenario_shell_view(session):
     desktop entry (one it cannot tie gets an id like "window:2")."""
     if session.shell is None or session.desktop_entry is None:
         raise Failure("the shell's view is read under GNOME Shell, with the desktop entry")
-    entry = os.path.basename(session.desktop_entry)
+    from gnome_shell import expect_listing
 
     def expect_view(window, what, listed):
-        view = session.shell_view(window)
-        log(f"GNOME Shell's view of {what}: {view}")
-        places = {place: view[place] for place in ("alt_tab", "overview", "dash")}
-        if places != dict.fromkeys(places, listed):
-            raise Failure(f"{what} is {'not ' if listed else ''}listed: {places}")
-        if view["app"] != entry:
-            raise Failure(f"GNOME Shell ties {what} to {view['app']}, not to {entry}")
+        expect_listing(session.shell_view(window), what, listed,
+                       os.path.basename(session.desktop_entry))
 
     splash = splash_first(session)
     expect_view(splash, "the splash", listed=False)
@@ -1168,23 +1012,30 @@ def scenario_splash_close(session):
     """Alt+F4, the window manager's close request, before the splash has handed over: the
     program ends, with no question asked."""
     splash_first(session)
+    close_splash(session, lambda: session.window_titled(OPPONENT), session.windowless,
+                 "the game had no window")
+
+
+def close_splash(session, asked, since, what):
+    """Alt+F4 on the splash: the game ends with status 0, unless the opponent question came
+    (`asked()`) first, which the timer may do no sooner than its interval after `since`."""
     session.press("alt+F4")
 
     def ended_or_asked():
-        if session.window_titled(OPPONENT):
+        if asked():
             return "asked"
         return session.game.poll() is not None and "ended"
 
     if wait_until(ended_or_asked, "the game to end") == "ended":
         session.expect_exit_status_0()
         return
-    asked = time.monotonic() - session.windowless
-    if asked < SPLASH_TIMER_SECONDS:
-        raise Failure(f"the opponent question came {asked:.2f} s after the game had no window: "
-                      "the splash handed over instead of ending the program")
+    seconds = time.monotonic() - since
+    if seconds < SPLASH_TIMER_SECONDS:
+        raise Failure(f"the opponent question came {seconds:.2f} s after {what}: the splash "
+                      "handed over instead of ending the program")
     # SplashTest checks the close request against the timer; here the timer came first.
-    log(f"the opponent question came {asked:.2f} s after the game had no window: the timer "
-        "handed over before Alt+F4 reached the splash, this run cannot tell more")
+    log(f"the opponent question came {seconds:.2f} s after {what}: the timer handed over "
+        "before Alt+F4 reached the splash, this run cannot tell more")
 
 
 def scenario_splash_click(session):
@@ -1197,10 +1048,11 @@ def scenario_splash_click(session):
 
 # A German-speaking player's environment, and what the game then says, as its catalogue has it.
 GERMAN = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
-GERMAN_RED_TO_MOVE = translated("de", "Module1", RED_TO_MOVE)
-GERMAN_YELLOW_TO_MOVE = translated("de", "Module1", YELLOW_TO_MOVE)
-GERMAN_OPPONENT = translated("de", "Module1", OPPONENT)
-GERMAN_GAME_OVER = translated("de", "Form1", GAME_OVER)
+IN_GERMAN = Texts("de")
+GERMAN_RED_TO_MOVE = IN_GERMAN("red to move")
+GERMAN_YELLOW_TO_MOVE = IN_GERMAN("yellow to move")
+GERMAN_OPPONENT = IN_GERMAN("opponent")
+GERMAN_GAME_OVER = IN_GERMAN("game over")
 
 
 def scenario_german(session):
@@ -1244,23 +1096,11 @@ SCENARIOS = scenarios_in(globals())
 def run(scenarios, open_session, scenario):
     """Runs one scenario in a session open_session() makes, in a fresh one again after a fault of
     the environment; returns the exit status."""
-    # CTest ends a test that runs too long with SIGTERM: clean up on the way out all the same.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-
     def attempt():
         with open_session() as session:
             scenarios[scenario](session)
 
-    try:
-        run_with_reruns(attempt)
-    except Skip as skip:
-        print(f"SKIPPED: {skip}", flush=True)
-        return SKIPPED
-    except (Failure, EnvironmentFault, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    print("PASSED", flush=True)
-    return 0
+    return exit_status(lambda: run_with_reruns(attempt))
 
 
 def main():

@@ -35,7 +35,8 @@ import sys
 import time
 
 import tobrella_e2e as e2e
-from tobrella_e2e import Failure, Skip, log, wait_until
+from gnome_shell import GnomeShell, expect_listing
+from harness import TOOL_TIMEOUT_SECONDS, Failure, Skip, log, read_line, wait_until
 
 NOBODY = "nobody"
 # Logical pixels; the output has scale times as many. Screenshots copy the whole output, so a
@@ -77,6 +78,13 @@ def write_invisible_cursor_theme(icons_dir):
             cursor.write(header + table + image)
 
 TOOLS = ("sway", "swaymsg", "grim", "dbus-daemon")
+PERSON_MISSING = "tobrella-wayland-person (built with the Wayland development files)"
+
+
+def missing_qt_wayland():
+    if glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+        return []
+    return ["Qt's Wayland platform plugin (qt6-wayland)"]
 
 
 class CompositorSession(e2e.Session):
@@ -86,31 +94,17 @@ class CompositorSession(e2e.Session):
     def __init__(self, game_path, compositor, desktop_entry=None):
         super().__init__(game_path, compositor, desktop_entry)
         self.person = None
-        self.compositor_log = os.path.join(self.runtime_dir.name, f"{compositor}.log")
+        self.desktop_log = os.path.join(self.runtime_dir.name, f"{compositor}.log")
 
-    def __enter__(self):
-        try:
-            self.check_prerequisites()
-            self.start_session_bus()
-            self.start_desktop()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
+    def start(self):
+        self.check_prerequisites()
+        self.start_session_bus()
+        self.start_desktop()
 
-    def __exit__(self, exc_type, *_exc):
-        if exc_type is not None:
-            e2e.log_where_the_game_waits(self.game)
+    def __exit__(self, *exc):
         if self.person is not None and self.person.poll() is None:
-            self.person.stdin.close()
-        for process in self.processes():
-            e2e.stop(process)
-        if exc_type is not None and os.path.exists(self.compositor_log):
-            with open(self.compositor_log, errors="replace") as compositor_log:
-                tail = compositor_log.read().splitlines()[-15:]
-            log(f"{self.window_manager}'s log ends:\n    " + "\n    ".join(tail))
-        self.runtime_dir.cleanup()
-        return False
+            self.person.stdin.close()  # it ends of itself, its devices unplugged
+        return super().__exit__(*exc)
 
     def private_dir(self, name, owner=None):
         path = os.path.join(self.runtime_dir.name, name)
@@ -122,9 +116,17 @@ class CompositorSession(e2e.Session):
     def tell_person(self, command):
         self.person.stdin.write(command + "\n")
         self.person.stdin.flush()
-        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TOOL_TIMEOUT_SECONDS)
+        answer = read_line(self.person.stdout.fileno(), TOOL_TIMEOUT_SECONDS)
         if answer != "ok":
             raise Failure(f"the person could not {command}: {answer!r}")
+
+    def start_person(self, width, height, what):
+        self.person = self.processes.start([self.person_path, str(width), str(height)],
+                                           env=self.env, stdin=subprocess.PIPE,
+                                           stdout=subprocess.PIPE, stderr=None, text=True)
+        answer = read_line(self.person.stdout.fileno())
+        if answer != "ready":
+            raise Failure(f"{what} did not come up: {answer!r}")
 
 
 class SwaySession(CompositorSession):
@@ -140,17 +142,12 @@ class SwaySession(CompositorSession):
 
     def start_desktop(self):
         self.start_sway()
-        self.start_person()
-
-    def processes(self):
-        return (self.game, self.person, self.sway, self.bus)
+        self.start_person(*self.screen_size, "the person's keyboard and mouse")
 
     def check_prerequisites(self):
-        missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
-            missing.append("Qt's Wayland platform plugin (qt6-wayland)")
+        missing = [tool for tool in TOOLS if shutil.which(tool) is None] + missing_qt_wayland()
         if not self.person_path or not os.access(self.person_path, os.X_OK):
-            missing.append("tobrella-wayland-person (built with the Wayland development files)")
+            missing.append(PERSON_MISSING)
         if missing:
             raise Skip("missing: " + ", ".join(missing))
 
@@ -183,19 +180,17 @@ class SwaySession(CompositorSession):
                     "XDG_RUNTIME_DIR": sway_dir, "WLR_BACKENDS": "headless",
                     "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1",
                     "XCURSOR_PATH": icons}
-        with open(self.compositor_log, "w") as sway_log:
-            self.sway = subprocess.Popen(command, env=sway_env, stdout=sway_log,
-                                         stderr=subprocess.STDOUT, start_new_session=True)
+        with open(self.desktop_log, "w") as sway_log:
+            self.sway = self.processes.start(command, env=sway_env, stdout=sway_log,
+                                             stderr=subprocess.STDOUT)
 
         def sockets():
-            if self.sway.poll() is not None:
-                raise Failure(f"sway ended at start-up with status {self.sway.returncode}")
             names = os.listdir(sway_dir)
             display = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
             ipc = [n for n in names if n.startswith("sway-ipc.")]
             return (display[0], ipc[0]) if display and ipc else None
 
-        display, ipc = wait_until(sockets, "sway's sockets")
+        display, ipc = wait_until(sockets, "sway's sockets", process=self.sway)
         # The desktop's environment, with Qt's high-density scaling left on: it follows the
         # output's scale. No keyboard settings: the person's keyboard uses the default keymap.
         for variable in [name for name in self.env if name.startswith("XKB_")] + [
@@ -215,15 +210,6 @@ class SwaySession(CompositorSession):
                           f"not {self.screen_size[0]} x {self.screen_size[1]}")
         log(f"sway on {self.env['WAYLAND_DISPLAY']}, output {rect['width']} x {rect['height']}"
             f" at scale {outputs[0]['scale']}")
-
-    def start_person(self):
-        width, height = self.screen_size
-        self.person = subprocess.Popen(
-            [self.person_path, str(width), str(height)], env=self.env, stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, text=True, start_new_session=True)
-        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TIMEOUT_SECONDS)
-        if answer != "ready":
-            raise Failure(f"the person's keyboard and mouse did not come up: {answer!r}")
 
     # Sway.
 
@@ -531,23 +517,23 @@ class SoundServer:
         directory = session.private_dir("pulse")
         self.socket = os.path.join(directory, "native")
         self.recording = os.path.join(directory, "recorded.raw")
-        self.server = subprocess.Popen(
+        self.server = session.processes.start(
             ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm",
              "--use-pid-file=no", "-L",
              f"module-native-protocol-unix socket={self.socket} auth-anonymous=1",
-             "-L", "module-null-sink sink_name=desktop"],
-            env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
+             "-L", "module-null-sink sink_name=desktop"], env=session.env)
         session.env["PULSE_SERVER"] = f"unix:{self.socket}"
-        wait_until(lambda: session.tool("pactl", "info", check=False), "the sound server")
+        wait_until(lambda: session.tool("pactl", "info", check=False), "the sound server",
+                   process=self.server)
         # Small fragments: the server hands a recorder its data a fragment at a time, and by
         # default one lasts seconds; once the sink falls idle after a short sound, a fragment
         # partly filled with it would wait for the next sound.
-        self.recorder = subprocess.Popen(
+        self.recorder = session.processes.start(
             ["parecord", "--device=desktop.monitor", "--latency-msec=20", "--raw",
              "--format=s16le", "--rate=8000", "--channels=1", self.recording],
-            env=session.env, start_new_session=True)
-        wait_until(lambda: os.path.exists(self.recording), "the recording to start")
+            env=session.env, stdout=None, stderr=None)
+        wait_until(lambda: os.path.exists(self.recording), "the recording to start",
+                   process=self.recorder)
 
     def mark(self):
         return os.path.getsize(self.recording) // 2 * 2
@@ -600,21 +586,14 @@ class DesktopSession(CompositorSession):
         {"mutter": self.start_mutter, "kwin": self.start_kwin,
          "gnome-shell": self.start_gnome_shell}[self.window_manager]()
 
-    def processes(self):
-        shell = (self.shell.process, self.shell.system_bus) if self.shell else ()
-        sound = (self.sound.recorder, self.sound.server) if self.sound else ()
-        return (self.game, self.person, self.compositor, *shell, *sound, self.bus)
-
     def check_prerequisites(self):
         tools = {"mutter": ("mutter", "gdbus"), "kwin": ("kwin_wayland", "gdbus"),
                  "gnome-shell": ("gnome-shell", "dbus-send")}
         missing = [tool for tool in tools[self.window_manager] + ("pulseaudio", "parecord")
-                   if shutil.which(tool) is None]
-        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
-            missing.append("Qt's Wayland platform plugin (qt6-wayland)")
+                   if shutil.which(tool) is None] + missing_qt_wayland()
         if self.window_manager == "kwin" and not (
                 self.person_path and os.access(self.person_path, os.X_OK)):
-            missing.append("tobrella-wayland-person (built with the Wayland development files)")
+            missing.append(PERSON_MISSING)
         if self.window_manager != "kwin":
             try:
                 import gi  # noqa: F401 (Debian's python3-gi, for mutter's remote desktop)
@@ -625,17 +604,11 @@ class DesktopSession(CompositorSession):
 
     def start_compositor(self, command, display):
         runtime = self.env["XDG_RUNTIME_DIR"]
-        with open(self.compositor_log, "w") as compositor_log:
-            self.compositor = subprocess.Popen(command, env=self.env, stdout=compositor_log,
-                                               stderr=subprocess.STDOUT, start_new_session=True)
-
-        def listening():
-            if self.compositor.poll() is not None:
-                raise Failure(f"{command[0]} ended at start-up with status "
-                              f"{self.compositor.returncode}")
-            return os.path.exists(os.path.join(runtime, display))
-
-        wait_until(listening, f"{os.path.basename(command[0])}'s Wayland socket")
+        with open(self.desktop_log, "w") as compositor_log:
+            self.compositor = self.processes.start(command, env=self.env, stdout=compositor_log,
+                                                   stderr=subprocess.STDOUT)
+        wait_until(lambda: os.path.exists(os.path.join(runtime, display)),
+                   f"{os.path.basename(command[0])}'s Wayland socket", process=self.compositor)
         self.env["WAYLAND_DISPLAY"] = display
         log(f"{os.path.basename(command[0])} on {display}")
 
@@ -646,15 +619,11 @@ class DesktopSession(CompositorSession):
         self.start_remote_desktop()
 
     def start_gnome_shell(self):
-        import gnome_shell
-
-        self.shell = gnome_shell.GnomeShell(
+        self.shell = GnomeShell(
             self.env, ["--headless", "--wayland", "--wayland-display=tobrella-e2e",
-                       "--virtual-monitor", f"{SHELL_SCREEN[0]}x{SHELL_SCREEN[1]}"], log)
-        try:
-            self.shell.start()
-        except gnome_shell.ShellError as error:
-            raise Failure(str(error))
+                       "--virtual-monitor", f"{SHELL_SCREEN[0]}x{SHELL_SCREEN[1]}"],
+            self.processes)
+        self.shell.start()
         # The shell's XWayland, as the shell tells the programs it starts.
         for variable in ("DISPLAY", "XAUTHORITY"):
             self.env[variable] = self.shell.eval(f"imports.gi.GLib.getenv('{variable}')") or ""
@@ -712,12 +681,7 @@ class DesktopSession(CompositorSession):
         self.env.update(KWIN_COMPOSE="Q", QT_LOGGING_RULES="kwin_scripting=true")
         self.start_compositor([kwin, "--virtual", "--width", "1024", "--height", "768",
                                "--socket", "tobrella-e2e", "--no-lockscreen"], "tobrella-e2e")
-        self.person = subprocess.Popen([self.person_path, "1024", "768"], env=self.env,
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                       start_new_session=True)
-        answer = e2e.read_line(self.person.stdout.fileno(), e2e.TIMEOUT_SECONDS)
-        if answer != "ready":
-            raise Failure(f"KWin's fake input did not come up: {answer!r}")
+        self.start_person(1024, 768, "KWin's fake input")
 
     def press(self, key):
         if self.person is not None:
@@ -740,9 +704,9 @@ class DesktopSession(CompositorSession):
         trace = os.path.join(self.runtime_dir.name, f"trace-{self.launched:.3f}")
         self.game_stderr = open(trace, "w+b")
         self.trace = ProtocolTrace(trace)
-        self.game = subprocess.Popen([self.game_path, *arguments],
-                                     env={**self.env, "WAYLAND_DEBUG": "1"},
-                                     stderr=self.game_stderr, start_new_session=True)
+        self.game = self.processes.start([self.game_path, *arguments],
+                                         env={**self.env, "WAYLAND_DEBUG": "1"},
+                                         stdout=None, stderr=self.game_stderr)
         log(f"started {self.game_path} (pid {self.game.pid})")
 
     def game_errors(self):
@@ -777,7 +741,7 @@ class DesktopSession(CompositorSession):
                      "workspace.clientList())) print('tobrella-e2e ' + "
                      "JSON.stringify({caption: w.caption, pid: w.pid, skipTaskbar: "
                      "w.skipTaskbar, skipSwitcher: w.skipSwitcher}));\n")
-        start = os.path.getsize(self.compositor_log)
+        start = os.path.getsize(self.desktop_log)
         name = f"tobrella-e2e-{time.monotonic()}"
         kwin = ("gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path",
                 "/Scripting", "--method")
@@ -785,7 +749,7 @@ class DesktopSession(CompositorSession):
         self.tool(*kwin, "org.kde.kwin.Scripting.start")
 
         def printed():
-            with open(self.compositor_log, "rb") as compositor_log:
+            with open(self.desktop_log, "rb") as compositor_log:
                 compositor_log.seek(start)
                 lines = compositor_log.read().decode(errors="replace").splitlines()
             found = [json.loads(line.split("tobrella-e2e ", 1)[1]) for line in lines
@@ -796,6 +760,17 @@ class DesktopSession(CompositorSession):
             return wait_until(printed, "KWin's script to list the windows")
         finally:
             self.tool(*kwin, "org.kde.kwin.Scripting.unloadScript", name, check=False)
+
+
+def fill_column(session):
+    """Fills column 1 from the keyboard, in silence; the mark of the recording after it."""
+    for drop in range(e2e.ROWS):
+        session.press("1")
+        session.focused_window(e2e.YELLOW_TO_MOVE if drop % 2 == 0 else e2e.RED_TO_MOVE)
+    before = session.sound.mark()
+    if session.sound.peak() >= SOUND_PEAK:
+        raise Failure("a sound played before the column was full")
+    return before
 
 
 def scenario_desktop(session):
@@ -821,12 +796,7 @@ def scenario_desktop(session):
             "over, this run cannot tell which")
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
-    for drop in range(e2e.ROWS):
-        session.press("1")
-        session.focused_window(e2e.YELLOW_TO_MOVE if drop % 2 == 0 else e2e.RED_TO_MOVE)
-    before, bells = session.sound.mark(), session.trace.bells
-    if session.sound.peak() >= SOUND_PEAK:
-        raise Failure("a sound played before the column was full")
+    before, bells = fill_column(session), session.trace.bells
     session.press("1")  # the column is full
     if session.window_manager == "mutter":
         # The game asks mutter to ring its own bell, and mutter plays it.
@@ -852,24 +822,8 @@ def scenario_desktop(session):
 
     session.launch()
     session.focused_window(SPLASH_TITLE)
-    splash_seen = time.monotonic()
-    session.press("alt+F4")
-
-    def ended_or_asked():
-        session.trace.update()
-        if session.trace.shown(e2e.OPPONENT):
-            return "asked"
-        return session.game.poll() is not None and "ended"
-
-    if wait_until(ended_or_asked, "the game to end") == "ended":
-        session.expect_exit_status_0()
-        return
-    asked = time.monotonic() - splash_seen
-    if asked < e2e.SPLASH_TIMER_SECONDS:
-        raise Failure(f"the question came {asked:.2f} s after the splash: it handed over "
-                      "instead of ending the program")
-    log(f"the question came {asked:.2f} s after the splash: the timer handed over before "
-        "Alt+F4 reached it, this run cannot tell more")
+    e2e.close_splash(session, lambda: session.trace.update().shown(e2e.OPPONENT),
+                     time.monotonic(), "the splash")
 
 
 def scenario_gnome_session(session):
@@ -882,14 +836,9 @@ def scenario_gnome_session(session):
 
     def expect_view(title, listed):
         view = next(v for v in session.shell.windows(session.game.pid) if v["title"] == title)
-        log(f'GNOME Shell\'s view of "{title}": {view}')
         if not view["description"].startswith("0x"):
             raise Failure(f'"{title}" is no X11 window: the game did not go through XWayland')
-        places = {place: view[place] for place in ("alt_tab", "overview", "dash")}
-        if places != dict.fromkeys(places, listed):
-            raise Failure(f'"{title}" is {"not " if listed else ""}listed: {places}')
-        if view["app"] != entry:
-            raise Failure(f'GNOME Shell ties "{title}" to {view["app"]}, not to {entry}')
+        expect_listing(view, f'"{title}"', listed, entry)
         return view
 
     session.focused_window(SPLASH_TITLE)
@@ -903,12 +852,7 @@ def scenario_gnome_session(session):
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
     expect_view(e2e.RED_TO_MOVE, listed=True)
-    for drop in range(e2e.ROWS):
-        session.press("1")
-        session.focused_window(e2e.YELLOW_TO_MOVE if drop % 2 == 0 else e2e.RED_TO_MOVE)
-    before = session.sound.mark()
-    if session.sound.peak() >= SOUND_PEAK:
-        raise Failure("a sound played before the column was full")
+    before = fill_column(session)
     session.press("1")  # the column is full: the X bell, which mutter rings
     heard = bell_heard(session, before, "mutter's bell")
     log(f"the full column: {heard}")

@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the running game through the AT-SPI accessibility tree, as a screen reader would.
+
+Starts its own X server (Xvfb), session bus and window manager (openbox) (harness.py),
+runs the game with Qt's accessibility bridge switched on, answers the opponent question through
+the tree, plays a short game with the keyboard and checks what the tree says on the way: the
+board's 64 cell names, the cell each move puts in focus with whose move it is now, the caption,
+and the message boxes' texts.
+
+Usage: atspi_board.py PROGRAM [LANGUAGE]. With a language (de) the game runs in it, as
+LANGUAGE and LANG choose, and every text read must be that language's. Exits 77 (skipped)
+only when the accessibility bus cannot be started. An Xvfb or openbox that does not come up is
+the desktop's fault, not the game's: the check then runs again on a fresh desktop (reruns.py).
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalogue import TITLE, Texts  # noqa: E402
+from harness import (EnvironmentFault, Failure, Processes, Skip,  # noqa: E402
+                     accessibility_bus_error, exit_status, run_in_own_desktop, wait_until,
+                     window_manager_manages)
+
+INNER = "TOBRELLA_ATSPI_INNER"
+
+# Each language the check runs in: its environment, and Qt's own buttons, which Qt's catalogue
+# translates.
+LANGUAGES = {
+    "en": {"environment": {}, "no": "No", "ok": "OK"},
+    "de": {"environment": {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}, "no": "Nein", "ok": "OK"},
+}
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    language = sys.argv[2] if len(sys.argv) > 2 else "en"
+    if os.environ.get(INNER):
+        return exit_status(lambda: check_game(program, language), inside=True)
+    return run_in_own_desktop(__file__, [program, language], INNER, timeout=180)
+
+
+def board_window_id(caption):
+    """The X window of the game with this caption; its name read back as the window has it,
+    which a pattern search would have to match byte for byte in whatever encoding."""
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "^tobrella$"],
+                             capture_output=True, text=True, check=True).stdout.split()
+    for window in windows:
+        name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                              text=True, check=True).stdout.rstrip("\n")
+        if name == caption:
+            return window
+    raise Failure("no window captioned " + caption)
+
+
+def check_game(program, language):
+    error = accessibility_bus_error()
+    if error:
+        raise Skip("the accessibility bus does not start: " + error)
+    import pyatspi
+    from gi.repository import GLib
+
+    # Each cell the board puts in a screen reader's focus, as it reads it: name, description.
+    focused_cells = []
+
+    def on_focus(event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
+            focused_cells.append((event.source.name, event.source.description))
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+
+    def pump():
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def wait_for(what, find):
+        def pumped():
+            pump()
+            return find()
+
+        # An object of the tree may go away while windows change.
+        return wait_until(pumped, what, transient=(GLib.Error,), poll=0.05)
+
+    def game_app():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == TITLE:
+                return app
+        return None
+
+    # Roles are compared as numbers: their names change with the AT-SPI library ("push button"
+    # up to at-spi2-core 2.46 in Debian 12, "button" in 2.56 in Debian 13).
+    def window(role, name):
+        app = game_app()
+        if app is None:
+            return None
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if (child is not None and child.getRole() == role
+                    and (name is None or child.name == name)):
+                return child
+        return None
+
+    def find(root, predicate):
+        return pyatspi.findDescendant(root, predicate)
+
+    def answer(title, prompt, button):
+        box = wait_for('"%s" box' % title, lambda: window(pyatspi.ROLE_ALERT, title))
+        if not find(box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == prompt):
+            raise Failure('"%s" box without the text "%s"' % (title, prompt))
+        push = find(box, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == button)
+        if push is None:
+            raise Failure('"%s" box without the button "%s"' % (title, button))
+        push.queryAction().doAction(0)
+
+    def press(key):
+        subprocess.run(["xdotool", "key", key], check=True)
+
+    texts, qt = Texts(language), LANGUAGES[language]
+    cell = texts.cell
+    with Processes() as processes:
+        window_manager = processes.start(["openbox", "--sm-disable"])
+        wait_until(window_manager_manages, "openbox to manage the screen",
+                   process=window_manager, fault=EnvironmentFault)
+        game = processes.start([program], stdout=None, stderr=None,
+                               env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                        **qt["environment"]))
+        try:
+            answer(texts("opponent"), texts("opponent question"), qt["no"])
+            board_window = wait_for("the board window",
+                                    lambda: window(pyatspi.ROLE_FRAME, texts("red to move")))
+            board = find(board_window, lambda a: "Table" in pyatspi.listInterfaces(a))
+            if board is None or board.childCount != 64:
+                raise Failure("no grid of 64 cells in the board window")
+            expected = [cell(x + 1, y + 1, "empty") for y in range(8) for x in range(8)]
+            names = [board.getChildAtIndex(i).name for i in range(64)]
+            if names != expected:
+                raise Failure("cell names: %s" % names)
+            table = board.queryTable()
+            if (table.nRows, table.nColumns) != (8, 8):
+                raise Failure("table of %d x %d" % (table.nRows, table.nColumns))
+
+            # Keys go to the board once the window manager has focused it, as it does a new
+            # window: 3 drops red into column 3, then yellow on top of it.
+            wid = board_window_id(texts("red to move"))
+            wait_for("the board window to have the focus", lambda: subprocess.run(
+                ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+                == wid)
+            wait_for("the focus on the cursor's cell, with whose move it is",
+                     lambda: (cell(1, 8, "empty"), texts("red to move")) in focused_cells)
+            press("3")
+            wait_for("red in column 3",
+                     lambda: table.getAccessibleAt(7, 2).name == cell(3, 8, "red"))
+            wait_for("the focus on the red disc, then yellow to move",
+                     lambda: focused_cells[-1] == (cell(3, 8, "red"), texts("yellow to move")))
+            if board_window.name != texts("yellow to move"):
+                raise Failure("caption reads " + board_window.name)
+            press("3")
+            wait_for("the focus on the yellow disc, then red to move",
+                     lambda: focused_cells[-1] == (cell(3, 7, "yellow"), texts("red to move")))
+
+            # Red completes four in column 1; the winner message and the question are readable.
+            for key in ["1", "2", "1", "2", "1", "2", "1"]:
+                press(key)
+            answer(TITLE, texts("player 1 won"), qt["ok"])
+            answer(texts("game over"), texts("new game question"), qt["no"])
+            game.wait(timeout=20)
+        except Failure as failure:
+            raise Failure(f"{failure} {focused_cells}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
