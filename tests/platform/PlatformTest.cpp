@@ -4,6 +4,7 @@
 #include "platform/QtPlatformChoice.h"
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
+#include "tests/support/WhenABoxShows.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -89,20 +89,6 @@ TEST(AppInfoTest, ReportsTheBuildsVersionAndTitle) {
     EXPECT_EQ(info.Title(), "Tobrella");
 }
 
-// Calls `answer` with the next message box once it is up: a box may wait a moment before it
-// shows (QtMessageBoxes::MsgBox).
-void WhenABoxShows(std::function<void(QMessageBox&)> answer) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*box);
-        }
-    });
-    poll->start(5);
-}
-
 // What a message box showed.
 struct BoxSeen {
     QString title;
@@ -120,7 +106,7 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
 
     auto seen = std::make_shared<BoxSeen>();
     auto answer = [&](QMessageBox::StandardButton press) {
-        WhenABoxShows([seen, press](QMessageBox& box) {
+        testing::WhenABoxShows([seen, press](QMessageBox& box) {
             bool labels = false;
             for (const QLabel* label : box.findChildren<QLabel*>()) {
                 labels = labels || (label->text() == box.text() && label->buddy() == &box);
@@ -179,7 +165,7 @@ TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar)
         active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(active));
         auto parentSeen = std::make_shared<QWidget*>(&splash);
-        WhenABoxShows([parentSeen](QMessageBox& box) {
+        testing::WhenABoxShows([parentSeen](QMessageBox& box) {
             *parentSeen = box.parentWidget();
             box.button(QMessageBox::Ok)->click();
         });
@@ -211,9 +197,9 @@ TEST(QtMessageBoxesTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) 
         box.button(QMessageBox::Ok)->click();
         QTimer::singleShot(100, &board, [&board] { board.activateWindow(); });
     };
-    WhenABoxShows(ok);
+    testing::WhenABoxShows(ok);
     boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
-    WhenABoxShows(ok);
+    testing::WhenABoxShows(ok);
     boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::OkOnly);
     EXPECT_EQ(focus, (std::vector<std::string>{"box", "board", "box"}));
 }

@@ -11,6 +11,7 @@
 #include "splash/frmSplash.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/WhenABoxShows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -101,9 +102,8 @@ struct Pressed {
 Pressed PressOnKeyboard(platform::MessageBoxes& boxes, MsgBoxStyle style,
                         QMessageBox::StandardButton button) {
     Pressed pressed;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    testing::WhenABoxShows([&](QMessageBox& shown) {
+        QMessageBox* box = &shown;
         QTimer::singleShot(5000, box, [box] { box->done(QMessageBox::Ok); });
         pressed.text = box->button(button)->text();
         const QKeySequence mnemonic = QKeySequence::mnemonic(pressed.text);
