@@ -36,22 +36,23 @@ void SendDescription(const QDBusConnection& bridge, QAccessible::Id id,
 
 void NotifyDescriptionChanged(QAccessibleInterface* object) {
     // The bridge's connection to the accessibility bus, which Qt 6.4 and 6.8 open under this
-    // name once a screen reader asks for it. The event must come from it: screen readers take
-    // the sender for the application the object belongs to.
+    // name once a screen reader asks for it. An event of our own must come from it: screen
+    // readers take the sender for the application the object belongs to.
     const QDBusConnection bridge(QStringLiteral("a11y"));
-    if (!bridge.isConnected()) {
-        QAccessibleEvent event(object, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-        return;
-    }
     // The last description sent, and whose: a repeat comes straight after it.
     static QAccessible::Id lastId = 0;
     static QString lastDescription;
     const QAccessible::Id id = QAccessible::uniqueId(object);
     const QString description = object->text(QAccessible::Description);
-    if (id != lastId || description != lastDescription) {
-        lastId = id;
-        lastDescription = description;
+    const bool repeat = id == lastId && description == lastDescription;
+    lastId = id;
+    lastDescription = description;
+    if (!bridge.isConnected() || (!repeat && BridgeSendsTheNewDescription())) {
+        QAccessibleEvent event(object, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    if (!repeat) {
         SendDescription(bridge, id, description);
         return;
     }
@@ -63,6 +64,11 @@ void NotifyDescriptionChanged(QAccessibleInterface* object) {
                             still->text(QAccessible::Description));
         }
     });
+}
+
+bool BridgeSendsTheNewDescription() {
+    static const bool sends = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return sends;
 }
 
 bool BridgeGivesCellsTheirTable() {

@@ -8,11 +8,15 @@ class QAccessibleInterface;
 
 namespace tobrella::platform {
 
-// The description of `object` changed, or its news is to be said again. Qt 6.4's bridge sends the
-// object's reference where the new text belongs, and Orca 43 ignores such a change; the event
-// made here carries the text (whether Qt 6.8's own is right was not checked: this one works
-// with Orca 48 too). The same text again is sent as Orca 48 needs it (ScreenReaderEvents.cpp).
+// The description of `object` changed, or its news is to be said again. The same text again is
+// sent as Orca 48 needs it (ScreenReaderEvents.cpp), by hand on every Qt.
 void NotifyDescriptionChanged(QAccessibleInterface* object);
+
+// Whether the AT-SPI bridge of the Qt the player runs sends a changed description with its text.
+// Qt 6.4's sends the object's reference where the text belongs (Debian 12), and Orca 43 ignores
+// such a change, so there the event goes out by hand, with the text; Qt 6.8's sends the text
+// (Debian 13, heard with Orca 48). The versions between were not tried.
+bool BridgeSendsTheNewDescription();
 
 // Whether the AT-SPI bridge of the Qt the player runs gives screen readers each table cell's
 // table (the TableCell interface): Qt 6.8 does (Debian 13), Qt 6.4 does not (Debian 12); the
