@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/KeyRepeat.h"
+// The repeats of a held key that Qt's X11 plugin (Qt 6.4 and 6.8) lets through as new
+// presses: see KeyRepeat.h.
+#include "workarounds/KeyRepeat.h"
 
 #include <QKeyEvent>
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 bool KeyRepeat::IsUnmarkedRepeat(const QEvent& event) {
     if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
@@ -25,22 +27,4 @@ bool KeyRepeat::IsUnmarkedRepeat(const QEvent& event) {
     return repeat && !key.isAutoRepeat();
 }
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), onX11_(platformName() == QLatin1String("xcb")) {}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    if (!onX11_ || !keyRepeat_.IsUnmarkedRepeat(*event)) {
-        return QApplication::notify(receiver, event);
-    }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    QKeyEvent repeat(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
-                     key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                     /*autorep=*/true, key.count(), key.device());
-    repeat.setTimestamp(key.timestamp());
-    repeat.setAccepted(key.isAccepted());
-    const bool handled = QApplication::notify(receiver, &repeat);
-    event->setAccepted(repeat.isAccepted());
-    return handled;
-}
-
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -6,7 +6,7 @@
 
 class QAccessibleInterface;
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 // The description of `object` changed, or its news is to be said again. Qt 6.4's bridge sends the
 // object's reference where the new text belongs, and Orca 43 ignores such a change; the event
@@ -19,4 +19,4 @@ void NotifyDescriptionChanged(QAccessibleInterface* object);
 // versions between were not tried.
 bool BridgeGivesCellsTheirTable();
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -4,8 +4,8 @@
 // atspi_board.py, and what Orca says of a whole game by tests/e2e/orca_speech.py.
 
 #include "board_window/BoardAccessible.h"
-#include "platform/ScreenReaderEvents.h"
 #include "tests/board_window/Form1Fixture.h"
+#include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessible>
 
@@ -68,7 +68,7 @@ TEST_F(AccessibilityTest, TheBoardIsAGridOf64CellsNamedByPlaceAndOwner) {
         EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
         // Where the AT-SPI bridge hands a cell's table out, Orca 48 reads its whole row.
         EXPECT_EQ(cell->tableCellInterface()->table(),
-                  platform::BridgeGivesCellsTheirTable() ? nullptr : board);
+                  workarounds::BridgeGivesCellsTheirTable() ? nullptr : board);
         // The cell's screen rectangle finds the cell again.
         const QPoint centre = cell->rect().center();
         EXPECT_EQ(board->childAt(centre.x(), centre.y()), cell);

@@ -4,7 +4,7 @@
 // splash's labels fitting in every shipped language, and a right-to-left language mirroring the
 // menu while the board keeps its columns.
 
-#include "platform/Translations.h"
+#include "app/Translations.h"
 #include "board_window/BoardAccessible.h"
 #include "board_window/Form1.h"
 #include "platform/QtServices.h"
@@ -34,9 +34,9 @@
 namespace tobrella::testing {
 namespace {
 
+using app::Translations;
 using platform::MsgBoxResult;
 using platform::MsgBoxStyle;
-using platform::Translations;
 
 constexpr const char* kEnglishTagline = "For those fleeting moments of frustration or tedium!";
 
