@@ -2,6 +2,7 @@
 // Thousands of random games through the real rules, held against the independent check of four
 // in a row and of a full board.
 
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/IndependentCheck.h"
 #include "tests/support/RulesFixture.h"
 
@@ -45,10 +46,11 @@ TEST_F(RandomGamesTest, EveryGameEndsExactlyWhenFourInARowOrAFullBoardFirstAppea
                 if (winner != 0) {
                     // The mover's disc completed the line, so the mover is the winner.
                     ASSERT_EQ(winner, mover);
-                    ASSERT_EQ(announced, "Player " + std::to_string(winner) + " Won!!!");
+                    ASSERT_EQ(announced,
+                              winner == kPlayer1 ? english::kPlayer1Won : english::kPlayer2Won);
                     ++wins;
                 } else {
-                    ASSERT_EQ(announced, "The board is full: it's a draw.");
+                    ASSERT_EQ(announced, english::kDraw);
                     ++draws;
                 }
             }

@@ -10,6 +10,7 @@
 #include "platform/QtServices.h"
 #include "splash/frmSplash.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/FakeServices.h"
 
 #include <QAbstractButton>
@@ -37,8 +38,6 @@ namespace {
 using app::Translations;
 using platform::MsgBoxResult;
 using platform::MsgBoxStyle;
-
-constexpr const char* kEnglishTagline = "For those fleeting moments of frustration or tedium!";
 
 TEST(TranslationsTest, TakesTheFirstPreferredLanguageThatIsEnglishOrShipped) {
     const struct {
@@ -82,7 +81,7 @@ TEST(TranslationsTest, QtsCatalogueIsReadAtItsFirstTextNotBeforeTheSplash) {
     frmSplash splash(fakes.services(), [] {});
     splash.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-    EXPECT_NE(splash.Label1().text(), kEnglishTagline);
+    EXPECT_NE(splash.Label1().text(), english::kTagline);
     EXPECT_FALSE(QtsCatalogueIsMapped("de"));
 
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
@@ -216,9 +215,9 @@ protected:
 
 TEST_F(GermanForm1Test, CaptionMenuScreenReaderAndQtsButtonsSpeakGerman) {
     Open();
-    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", "Next move player 1 (Red)"));
-    EXPECT_EQ(form.NewGameItem().text(), CatalogueText("Form1", "New game"));
-    EXPECT_EQ(form.ExitItem().text(), CatalogueText("Form1", "Exit"));
+    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", english::kNextMovePlayer1));
+    EXPECT_EQ(form.NewGameItem().text(), CatalogueText("Form1", english::kNewGameItem));
+    EXPECT_EQ(form.ExitItem().text(), CatalogueText("Form1", english::kExitItem));
     EXPECT_EQ(CellName(2, 7, kPlayer2Colour),
               CatalogueText("BoardAccessible", "Column %1, row %2: %3")
                   .arg(3)
@@ -245,7 +244,7 @@ TEST_F(HebrewForm1Test, TheMenuMirrorsWhileTheBoardKeepsColumnOneAtTheLeft) {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.menuBar()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.ClientArea().layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", "Next move player 1 (Red)"));
+    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", english::kNextMovePlayer1));
 
     // A click at the far left drops into column 1, digit 2 into the next column to the right.
     QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -307,7 +306,7 @@ TEST(TranslatedSplashTest, EveryLabelFitsItsBoxInEveryShippedLanguage) {
         }
         // The version grows to the left, never into the picture.
         EXPECT_GT(splash.lblVersion().geometry().left(), splash.imgLogo().geometry().right());
-        EXPECT_NE(splash.Label1().text(), kEnglishTagline);
+        EXPECT_NE(splash.Label1().text(), english::kTagline);
     }
 }
 
