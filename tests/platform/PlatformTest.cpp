@@ -75,11 +75,14 @@ TEST(SequenceRandomTest, DrawsTheSameSequenceInEveryRunWithinZeroToOne) {
     EXPECT_EQ(columns, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST(AppInfoTest, ReportsTheBuildsVersionAndTitle) {
+// The release as players read it, major.minor.revision, from the build's own version
+// (TOBRELLA_RELEASE, set by tests/CMakeLists.txt from the project's version).
+TEST(AppInfoTest, ReportsTheBuildsReleaseAndTitle) {
     QtAppInfo info;
-    EXPECT_EQ(info.Version().Major, 1);
-    EXPECT_EQ(info.Version().Minor, 0);
-    EXPECT_EQ(info.Version().Revision, 2);
+    const AppVersion version = info.Version();
+    EXPECT_EQ(std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
+                  std::to_string(version.Revision),
+              TOBRELLA_RELEASE);
     EXPECT_EQ(info.Title(), "Tobrella");
 }
 

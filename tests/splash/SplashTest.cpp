@@ -197,9 +197,9 @@ TEST_F(SplashTest, KeysWithoutACharacterAndClicksOffTheFrameDoNothing) {
 }
 
 TEST_F(SplashTest, TheVersionLabelJoinsMajorMinorAndRevisionInPlainDecimals) {
-    fakes.appInfo.version = {1, 0, 2};
+    fakes.appInfo.version = {3, 0, 7};
     splash.show();
-    EXPECT_EQ(splash.lblVersion().text(), "Version 1.0.2");
+    EXPECT_EQ(splash.lblVersion().text(), "Version 3.0.7");
 
     FakeServices other;
     other.appInfo.version = {12, 10, 300};
@@ -232,8 +232,12 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
 
     // Screen readers say the name as the window appears, then its other texts.
     EXPECT_EQ(splash.accessibleName(), "Tobrella");
-    EXPECT_EQ(splash.accessibleDescription(), "Quenwick Designs\nFor those fleeting moments of "
-                                              "frustration or tedium!\nVersion 1.0.2");
+    // The version the build sets (TOBRELLA_RELEASE, from the project's version), as players read
+    // it.
+    EXPECT_EQ(splash.lblVersion().text(), QStringLiteral("Version ") + TOBRELLA_RELEASE);
+    EXPECT_EQ(splash.accessibleDescription(), QStringLiteral("Quenwick Designs\n") +
+                                                  english::kTagline + "\nVersion " +
+                                                  TOBRELLA_RELEASE);
     // A dialog, read with its description; its labels label it, so none is read instead.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&splash);
     ASSERT_NE(accessible, nullptr);
