@@ -84,7 +84,8 @@ TEST(TranslationsTest, QtsCatalogueIsReadAtItsFirstTextNotBeforeTheSplash) {
     EXPECT_NE(splash.Label1().text(), english::kTagline);
     EXPECT_FALSE(QtsCatalogueIsMapped("de"));
 
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    // The first of Qt's texts the game asks for; its words are checked with every language's.
+    static_cast<void>(QCoreApplication::translate("QPlatformTheme", "&Yes"));
     EXPECT_TRUE(QtsCatalogueIsMapped("de"));
 }
 
@@ -213,7 +214,8 @@ protected:
     GermanForm1Test() : TranslatedForm1Test({"de-DE"}) {}
 };
 
-TEST_F(GermanForm1Test, CaptionMenuScreenReaderAndQtsButtonsSpeakGerman) {
+// Qt's own buttons in German are checked with every other language's, above.
+TEST_F(GermanForm1Test, CaptionMenuAndScreenReaderSpeakGerman) {
     Open();
     EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", english::kNextMovePlayer1));
     EXPECT_EQ(form.NewGameItem().text(), CatalogueText("Form1", english::kNewGameItem));
@@ -223,9 +225,6 @@ TEST_F(GermanForm1Test, CaptionMenuScreenReaderAndQtsButtonsSpeakGerman) {
                   .arg(3)
                   .arg(8)
                   .arg(CatalogueText("BoardAccessible", "yellow")));
-    // Qt's own catalogue, from Debian's qt6-translations-l10n.
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Nein");
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }
 
