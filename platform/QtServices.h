@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 
 #include <functional>
+#include <utility>
 
 namespace tobrella::platform {
 
@@ -21,8 +22,7 @@ private:
 };
 
 // The desktop's bell as Qt rings it (on X11 the window manager's), unless the bell handed in
-// rings one instead: where Qt rings none (under Wayland, workarounds/WaylandBell.h), main hands
-// one in.
+// rings one instead: main hands one in for the window systems where Qt rings none.
 class QtSpeaker final : public Speaker {
 public:
     // Rings a bell and returns true, or returns false and leaves the bell to Qt.
