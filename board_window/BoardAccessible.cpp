@@ -2,8 +2,8 @@
 #include "board_window/BoardAccessible.h"
 
 #include "board_window/BoardView.h"
-#include "platform/ScreenReaderEvents.h"
-#include "platform/Translations.h"
+#include "platform/Translated.h"
+#include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -123,7 +123,7 @@ public:
     // time the focus changes rows: nearly every move. A cell without one is read alone there, as
     // every screen reader reads it under Qt 6.4; the board still answers as a table.
     QAccessibleInterface* table() const override {
-        return platform::BridgeGivesCellsTheirTable() ? nullptr : parent();
+        return workarounds::BridgeGivesCellsTheirTable() ? nullptr : parent();
     }
 
 private:
@@ -230,7 +230,7 @@ public:
         QAccessibleInterface* cell = child(index);
         const QAccessible::Id id = QAccessible::uniqueId(cell);
         if (!focusArrived && id == spokenCellId_) {
-            platform::NotifyDescriptionChanged(cell);
+            workarounds::NotifyDescriptionChanged(cell);
             return;
         }
         spokenCellId_ = id;

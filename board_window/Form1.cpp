@@ -4,7 +4,7 @@
 #include "board_window/BoardAccessible.h"
 #include "board_window/Layout.h"
 #include "platform/ClientRect.h"
-#include "platform/Translations.h"
+#include "platform/Translated.h"
 #include "platform/Twips.h"
 
 #include <QAction>

@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The game uses Qt's private gui API (platform/), whose ABI changes with every Qt release: like
+# The game uses Qt's private gui API (workarounds/), whose ABI changes with every Qt release: like
 # Debian's own packages that do, it depends on the exact private ABI it was built against, which
 # Debian's Qt core library provides as a virtual package (qt6-base-abi up to Debian 12,
 # qt6-base-private-abi since).

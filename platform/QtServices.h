@@ -5,14 +5,12 @@
 
 #include "platform/SequenceRandom.h"
 #include "platform/Services.h"
-#include "platform/SoundTheme.h"
-#include "platform/WaylandShell.h"
 
 #include <QElapsedTimer>
-#include <QVersionNumber>
 
 #include <chrono>
-#include <memory>
+#include <functional>
+#include <utility>
 
 namespace tobrella::platform {
 
@@ -30,24 +28,17 @@ private:
     QElapsedTimer lastAnswer_;
 };
 
-// Which bell rings under Wayland. Qt's Wayland plugin rang none up to Qt 6.8 (its
-// QApplication::beep() did nothing, seen with Qt 6.4 and 6.8); Qt 6.11 rings the compositor's
-// through the standard xdg-system-bell protocol, where the compositor offers it (6.9 and 6.10
-// not checked). Otherwise the compositor's bell rings through GNOME's shell protocol where it is
-// offered, and the sound theme's bell plays where neither is.
-enum class WaylandBell { Qts, GtkShell, SoundTheme };
-WaylandBell WaylandBellFor(const QVersionNumber& qt, bool standardBellOffered,
-                           bool gtkShellBellOffered);
-
-// The desktop's bell: on X11 the window manager's, under Wayland as above.
+// The desktop's bell as Qt rings it (on X11 the window manager's), unless the bell handed in
+// rings one instead: main hands one in for the window systems where Qt rings none.
 class QtSpeaker final : public Speaker {
 public:
+    // Rings a bell and returns true, or returns false and leaves the bell to Qt.
+    using OwnBell = std::function<bool()>;
+    explicit QtSpeaker(OwnBell ownBell = {}) : ownBell_(std::move(ownBell)) {}
     void Beep() override;
 
 private:
-    bool waylandAsked_ = false;
-    std::unique_ptr<WaylandShell> wayland_; // found at the first beep
-    SoundTheme soundTheme_;
+    OwnBell ownBell_;
 };
 
 class QtScreen final : public Screen {
@@ -69,6 +60,8 @@ public:
 
 class QtPlatform {
 public:
+    explicit QtPlatform(QtSpeaker::OwnBell ownBell = {}) : speaker_(std::move(ownBell)) {}
+
     Services services() {
         return {messageBoxes_, speaker_, screen_, appInfo_, random_, programEnd_};
     }

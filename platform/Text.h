@@ -2,7 +2,7 @@
 #pragma once
 // A text the players read or hear, as the code names it: its English words and the context a
 // translator finds them under. The code that hands it to Qt looks the translation up there
-// (platform/Translations.h), so the rules stay free of Qt and each text is written once.
+// (platform/Translated.h), so the rules stay free of Qt and each text is written once.
 
 #include <string_view>
 

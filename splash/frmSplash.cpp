@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "splash/frmSplash.h"
 
-#include "platform/Translations.h"
+#include "platform/Translated.h"
 #include "platform/Twips.h"
 #include "resources/Images.h"
 

@@ -3,8 +3,8 @@
 // The start-up window: picture, maker, product, tagline and version in one frame. The first
 // character key, click on the frame or tick of its timer hands over to the board window, once.
 
-#include "platform/DialogFrame.h"
 #include "platform/Services.h"
+#include "splash/DialogFrame.h"
 
 #include <QFrame>
 
@@ -35,7 +35,7 @@ private:
 
 // A fixed dialog frame without a title bar around a client area of 7380 x 3285 twips; it has
 // no task-bar button, and it takes the keyboard focus as any new dialog does.
-class frmSplash final : public platform::DialogFrame {
+class frmSplash final : public DialogFrame {
     Q_OBJECT
 public:
     // showBoardWindow creates the board window if need be and shows it; the splash calls it

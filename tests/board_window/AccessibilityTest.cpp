@@ -4,8 +4,9 @@
 // atspi_board.py, and what Orca says of a whole game by tests/e2e/orca_speech.py.
 
 #include "board_window/BoardAccessible.h"
-#include "platform/ScreenReaderEvents.h"
 #include "tests/board_window/Form1Fixture.h"
+#include "tests/support/EnglishTexts.h"
+#include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessible>
 
@@ -68,7 +69,7 @@ TEST_F(AccessibilityTest, TheBoardIsAGridOf64CellsNamedByPlaceAndOwner) {
         EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
         // Where the AT-SPI bridge hands a cell's table out, Orca 48 reads its whole row.
         EXPECT_EQ(cell->tableCellInterface()->table(),
-                  platform::BridgeGivesCellsTheirTable() ? nullptr : board);
+                  workarounds::BridgeGivesCellsTheirTable() ? nullptr : board);
         // The cell's screen rectangle finds the cell again.
         const QPoint centre = cell->rect().center();
         EXPECT_EQ(board->childAt(centre.x(), centre.y()), cell);
@@ -123,19 +124,19 @@ protected:
 
 TEST_F(SpokenBoardTest, TheFocusSaysTheCursorAndWhoseMoveArrowsTheLandingCellADropItsDisc) {
     OpenActive(MsgBoxResult::No);
-    EXPECT_EQ(Focused(), Spoken("Column 1, row 8: empty", "Next move player 1 (Red)"));
+    EXPECT_EQ(Focused(), Spoken("Column 1, row 8: empty", english::kNextMovePlayer1));
     Press(Qt::Key_Right);
     EXPECT_EQ(Focused(), Spoken("Column 2, row 8: empty", ""));
     // The disc lands in the very cell in focus, which becomes another object, so that screen
     // readers speak it as a newly focused one.
     const QAccessible::Id empty = QAccessible::uniqueId(Cell(1, 7));
     Press(Qt::Key_Space);
-    EXPECT_EQ(Focused(), Spoken("Column 2, row 8: red", "Next move player 2 (Yellow)"));
+    EXPECT_EQ(Focused(), Spoken("Column 2, row 8: red", english::kNextMovePlayer2));
     EXPECT_NE(QAccessible::uniqueId(Cell(1, 7)), empty);
     Press(Qt::Key_2);
-    EXPECT_EQ(Focused(), Spoken("Column 2, row 7: yellow", "Next move player 1 (Red)"));
+    EXPECT_EQ(Focused(), Spoken("Column 2, row 7: yellow", english::kNextMovePlayer1));
     ClickColumn(4);
-    EXPECT_EQ(Focused(), Spoken("Column 5, row 8: red", "Next move player 2 (Yellow)"));
+    EXPECT_EQ(Focused(), Spoken("Column 5, row 8: red", english::kNextMovePlayer2));
 }
 
 TEST_F(SpokenBoardTest, TheComputersReplyIsSaidAfterThePlayersDisc) {
@@ -143,7 +144,8 @@ TEST_F(SpokenBoardTest, TheComputersReplyIsSaidAfterThePlayersDisc) {
     OpenActive(MsgBoxResult::Yes);
     Press(Qt::Key_4);
     EXPECT_EQ(Focused(),
-              Spoken("Column 4, row 8: red", "Column 7, row 8: yellow. Next move player 1 (Red)"));
+              Spoken("Column 4, row 8: red",
+                     QStringLiteral("Column 7, row 8: yellow. ") + english::kNextMovePlayer1));
 }
 
 TEST_F(SpokenBoardTest, AFullColumnIsSaidAsWellAsBeeped) {
@@ -171,13 +173,13 @@ TEST_F(SpokenBoardTest, TheWinnerMessageSaysTheLineAndNoOtherBoxSaysMore) {
         said.emplace_back(box.prompt, box.spokenAfter);
     }
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"Do you want the computer to be player2 (yellow)?", ""},
-        {"Player 1 Won!!!",
+        {english::kOpponentQuestion, ""},
+        {english::kPlayer1Won,
          "Four in a row: column 1 row 5, column 1 row 6, column 1 row 7, column 1 row 8"},
-        {"New game?", ""},
-        {"Do you want the computer to be player2 (yellow)?", ""},
-        {"The board is full: it's a draw.", ""},
-        {"New game?", ""},
+        {english::kNewGameQuestion, ""},
+        {english::kOpponentQuestion, ""},
+        {english::kDraw, ""},
+        {english::kNewGameQuestion, ""},
     };
     EXPECT_EQ(said, expected);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/board_window/Form1Fixture.h"
+#include "tests/support/EnglishTexts.h"
 
 #include <QAction>
 
@@ -16,13 +17,12 @@ TEST_F(Form1Test, ShowingTheWindowLoadsItOnceAndStartsAGame) {
     form.hide();
     form.show();
 
-    EXPECT_EQ(Prompts(),
-              std::vector<std::string>{"Do you want the computer to be player2 (yellow)?"});
+    EXPECT_EQ(Prompts(), std::vector<std::string>{english::kOpponentQuestion});
     EXPECT_EQ(game().GameState, GameStatus::InPlay);
-    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+    EXPECT_EQ(form.windowTitle(), english::kNextMovePlayer1);
     EXPECT_EQ(form.menuBar()->actions().size(), 2);
-    EXPECT_EQ(form.NewGameItem().text(), "New game");
-    EXPECT_EQ(form.ExitItem().text(), "Exit");
+    EXPECT_EQ(form.NewGameItem().text(), english::kNewGameItem);
+    EXPECT_EQ(form.ExitItem().text(), english::kExitItem);
     EXPECT_GT(game().CellWidth, 0) << "laid out before the game starts";
 }
 
@@ -68,7 +68,7 @@ TEST_P(MoveTest, EachColumnTakesTheDiscOfThePlayerToMove) {
         EXPECT_EQ(game().LastColumn, column);
         EXPECT_EQ(game().Board[column][7], column % 2 == 0 ? kPlayer1 : kPlayer2) << column;
         EXPECT_EQ(form.windowTitle(),
-                  column % 2 == 0 ? "Next move player 2 (Yellow)" : "Next move player 1 (Red)");
+                  column % 2 == 0 ? english::kNextMovePlayer2 : english::kNextMovePlayer1);
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(Form1Test, TheComputerAnswersWithinTheSameMove) {
     EXPECT_EQ(game().Board[1][7], kPlayer1);
     EXPECT_EQ(game().Board[6][7], kPlayer2);
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
-    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+    EXPECT_EQ(form.windowTitle(), english::kNextMovePlayer1);
 }
 
 TEST_F(Form1Test, AMoveIntoAFullColumnBeepsAndTheComputerDoesNotMove) {
@@ -91,7 +91,7 @@ TEST_F(Form1Test, AMoveIntoAFullColumnBeepsAndTheComputerDoesNotMove) {
     EXPECT_EQ(fakes.speaker.beeps, 1);
     EXPECT_EQ(fakes.random.draws, 4) << "no computer move without a disc of player 1";
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
-    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+    EXPECT_EQ(form.windowTitle(), english::kNextMovePlayer1);
 }
 
 TEST_F(Form1Test, AWinningMoveIsFollowedByNoComputerMoveAndTheGameOverQuestion) {
@@ -104,11 +104,10 @@ TEST_F(Form1Test, AWinningMoveIsFollowedByNoComputerMoveAndTheGameOverQuestion) 
     ClickColumn(0);
 
     EXPECT_EQ(fakes.random.draws, 3);
-    EXPECT_EQ(Prompts(),
-              (std::vector<std::string>{"Player 1 Won!!!", "New game?",
-                                        "Do you want the computer to be player2 (yellow)?"}));
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{english::kPlayer1Won, english::kNewGameQuestion,
+                                                   english::kOpponentQuestion}));
     const auto& question = fakes.messageBoxes.shown[1];
-    EXPECT_EQ(question.title, "Game over");
+    EXPECT_EQ(question.title, english::kGameOverTitle);
     EXPECT_EQ(question.style, platform::MsgBoxStyle::YesNoQuestion);
     // Yes started a new game, with two people this time.
     EXPECT_EQ(game().GameState, GameStatus::InPlay);
@@ -123,8 +122,8 @@ TEST_F(Form1Test, AComputerWinIsFollowedByTheGameOverQuestionInTheSameMove) {
     ClickColumns("010");
     fakes.messageBoxes.answers = {MsgBoxResult::No};
     ClickColumn(2); // the computer's fourth disc in column 7 wins
-    EXPECT_EQ(Prompts().back(), "New game?");
-    EXPECT_EQ(Prompts()[Prompts().size() - 2], "Player 2 Won!!!");
+    EXPECT_EQ(Prompts().back(), english::kNewGameQuestion);
+    EXPECT_EQ(Prompts()[Prompts().size() - 2], english::kPlayer2Won);
 }
 
 TEST_F(Form1Test, AnsweringNoToANewGameClosesTheWindowAndEndsTheProgram) {
@@ -154,7 +153,7 @@ TEST_F(Form1Test, NewGameFromTheMenuStartsOverAtOnce) {
     EXPECT_EQ(form.FillColour(DiscIndex(0, 7)), kEmptyColour);
     EXPECT_EQ(game().CurrentPlayer, kPlayer1);
     EXPECT_TRUE(game().ComputerIsPlayer2);
-    EXPECT_EQ(form.windowTitle(), "Next move player 1 (Red)");
+    EXPECT_EQ(form.windowTitle(), english::kNextMovePlayer1);
 }
 
 TEST_F(Form1Test, ExitEndsTheProgramWithoutAQuestion) {

@@ -4,6 +4,7 @@
 // digit's drop, the same move as a click, is checked with the clicks in Form1Test.
 
 #include "tests/board_window/Form1Fixture.h"
+#include "tests/support/EnglishTexts.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -74,7 +75,7 @@ TEST_F(KeyboardTest, AKeyAfterTheGameIsOverAsksForANewGameAsAClickDoes) {
     game().GameState = GameStatus::Over;
     fakes.messageBoxes.answers = {MsgBoxResult::No};
     Press(Qt::Key_Space);
-    EXPECT_EQ(Prompts().back(), "New game?");
+    EXPECT_EQ(Prompts().back(), english::kNewGameQuestion);
     EXPECT_EQ(fakes.programEnd.ends, 1);
     EXPECT_EQ(game().Board, BoardCells{});
 }

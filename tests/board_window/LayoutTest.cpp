@@ -7,23 +7,23 @@ namespace {
 
 using platform::MsgBoxResult;
 
-struct CellCase {
+// Client areas and the cells they give; the board window lays its grid out by the same table.
+const struct CellCase {
     int width;
     int height;
     float twipsPerPixel;
     std::int32_t cellWidth;
     std::int32_t cellHeight;
+} kCellSizes[] = {
+    {552, 465, 15, 1035, 872}, // 6975 / 8 = 871.875
+    {548, 465, 15, 1028, 872}, // 8220 / 8 = 1027.5 rounds up to even
+    {556, 465, 15, 1042, 872}, // 8340 / 8 = 1042.5 rounds down to even
+    {690, 581, 12, 1035, 872}, // 120 DPI: 8280 / 8 and 6972 / 8 = 871.5
+    {0, 0, 15, 0, 0},          {3000, 3000, 15, 5625, 5625},
 };
 
 TEST(CellSizeTest, RoundsAnEighthOfTheClientAreaToTheNearestTwipHalvesToEven) {
-    const CellCase cases[] = {
-        {552, 465, 15, 1035, 872}, // 6975 / 8 = 871.875
-        {548, 465, 15, 1028, 872}, // 8220 / 8 = 1027.5 rounds up to even
-        {556, 465, 15, 1042, 872}, // 8340 / 8 = 1042.5 rounds down to even
-        {690, 581, 12, 1035, 872}, // 120 DPI: 8280 / 8 and 6972 / 8 = 871.5
-        {0, 0, 15, 0, 0},          {3000, 3000, 15, 5625, 5625},
-    };
-    for (const CellCase& c : cases) {
+    for (const CellCase& c : kCellSizes) {
         const CellSize cell =
             CellSizeFor({0, 0, c.width, c.height}, c.twipsPerPixel, c.twipsPerPixel);
         EXPECT_EQ(cell.width, c.cellWidth) << c.width << " px at " << c.twipsPerPixel;
@@ -135,16 +135,21 @@ TEST_F(LayoutBoardTest, AfterAResizeTheDiscsArePaintedAtTheirNewSize) {
     EXPECT_EQ(inside(larger, 1.1), QColor(0, 0, 192));
 }
 
-TEST_F(LayoutBoardTest, AZeroSizeClientAreaPutsEveryDiscInTheCorner) {
-    form.ClientArea().resize(0, 0);
-    ExpectGrid(0, 0);
-    form.ClientArea().resize(552, 465);
-    ExpectGrid(1035, 872);
+// At the offscreen platform's 96 DPI, one size after another: a zero size puts every disc in the
+// corner, and the size after it spreads them out again.
+TEST_F(LayoutBoardTest, EveryClientAreaSizeGivesItsCellsToEveryDisc) {
+    for (const CellCase& c : kCellSizes) {
+        if (c.twipsPerPixel != 15) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        form.ClientArea().resize(c.width, c.height);
+        ExpectGrid(c.cellWidth, c.cellHeight);
+    }
 }
 
 TEST_F(LayoutBoardTest, AVeryLargeClientAreaStillFillsTheWindow) {
     form.ClientArea().resize(3000, 3000);
-    ExpectGrid(5625, 5625);
     EXPECT_EQ(form.Shape1()[63].left + form.Shape1()[63].width, 45000);
     // The last disc is painted there.
     const QImage board = form.ClientArea().grab().toImage();

@@ -3,6 +3,7 @@
 // game starts; their fill colours stay.
 
 #include "tests/board_window/Form1Fixture.h"
+#include "tests/support/EnglishTexts.h"
 
 namespace tobrella::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(WinningLineTest, TheFourDiscsAreRingedFromTheWinnerMessageUntilTheNextGam
     fakes.messageBoxes.answers = {MsgBoxResult::Yes, MsgBoxResult::No};
     ClickColumn(3);
 
-    for (const char* prompt : {"Player 1 Won!!!", "New game?"}) {
+    for (const char* prompt : {english::kPlayer1Won, english::kNewGameQuestion}) {
         SCOPED_TRACE(prompt);
         ASSERT_TRUE(boards.contains(prompt));
         const QImage& board = boards[prompt];
@@ -61,7 +62,7 @@ TEST_F(WinningLineTest, TheMarkedDiscsAreTheLineTheScanFound) {
     ClickColumns("01223033444");
     fakes.messageBoxes.answers = {MsgBoxResult::No};
     ClickColumn(4);
-    ASSERT_EQ(Prompts()[Prompts().size() - 2], "Player 2 Won!!!");
+    ASSERT_EQ(Prompts()[Prompts().size() - 2], english::kPlayer2Won);
     const std::vector<std::int16_t> expected{DiscIndex(1, 7), DiscIndex(2, 6), DiscIndex(3, 5),
                                              DiscIndex(4, 4)};
     EXPECT_EQ(form.Marks().winningDiscs, expected);

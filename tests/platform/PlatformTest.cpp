@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/DialogFrame.h"
-#include "platform/KeyRepeat.h"
-#include "platform/QtPlatformChoice.h"
+// The Qt implementations of the platform services, twips and the random source, on the
+// offscreen platform.
+
 #include "platform/QtServices.h"
 #include "platform/Twips.h"
 #include "tests/support/WhenABoxShows.h"
 
-#include <QAccessible>
 #include <QApplication>
-#include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,11 +78,14 @@ TEST(SequenceRandomTest, DrawsTheSameSequenceInEveryRunWithinZeroToOne) {
     EXPECT_EQ(columns, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST(AppInfoTest, ReportsTheBuildsVersionAndTitle) {
+// The release as players read it, major.minor.revision, from the build's own version
+// (TOBRELLA_RELEASE, set by tests/CMakeLists.txt from the project's version).
+TEST(AppInfoTest, ReportsTheBuildsReleaseAndTitle) {
     QtAppInfo info;
-    EXPECT_EQ(info.Version().Major, 1);
-    EXPECT_EQ(info.Version().Minor, 0);
-    EXPECT_EQ(info.Version().Revision, 2);
+    const AppVersion version = info.Version();
+    EXPECT_EQ(std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
+                  std::to_string(version.Revision),
+              TOBRELLA_RELEASE);
     EXPECT_EQ(info.Title(), "Tobrella");
 }
 
@@ -110,16 +110,6 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
             bool labels = false;
             for (const QLabel* label : box.findChildren<QLabel*>()) {
                 labels = labels || (label->text() == box.text() && label->buddy() == &box);
-            }
-            // Screen readers that read no description read the box's text, which says as much.
-            // (Checked without ASSERT: the box must still be answered.)
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-            QAccessibleTextInterface* text =
-                accessible != nullptr ? accessible->textInterface() : nullptr;
-            EXPECT_NE(text, nullptr);
-            if (text != nullptr) {
-                EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
-                EXPECT_EQ(text->text(0, text->characterCount()), box.accessibleDescription());
             }
             *seen = {box.windowTitle(),           box.text(), box.icon(), box.standardButtons(),
                      box.accessibleDescription(), labels};
@@ -153,12 +143,14 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);
 }
 
+// The splash is the one window that asks for no frame (splash/DialogFrame.h), and the one kept
+// out of the task bar.
 TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar) {
     QtAppInfo info;
     QtMessageBoxes qtBoxes(info);
     MessageBoxes& boxes = qtBoxes;
     QWidget board;
-    DialogFrame splash;
+    QWidget splash(nullptr, Qt::Window | Qt::FramelessWindowHint);
     const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&splash, nullptr}};
     for (const auto& [active, owner] : cases) {
         active->show();
@@ -204,175 +196,17 @@ TEST(QtMessageBoxesTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) 
     EXPECT_EQ(focus, (std::vector<std::string>{"box", "board", "box"}));
 }
 
-TEST(DialogFrameTest, DrawsAThinBorderOnEverySideAroundAnUnchangedClientArea) {
-    DialogFrame frame;
-    frame.SetFixedClientSize(QSize(492, 219));
-    // The window manager is asked for no decoration, so no title bar: the border is the window's.
-    EXPECT_TRUE(frame.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(frame.ClientArea().geometry(), QRect(2, 2, 492, 219));
-    EXPECT_EQ(frame.size(), QSize(496, 223));
-    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
-
-    const QImage image = frame.grab().toImage();
-    const auto role = [&frame](QPalette::ColorRole r) { return frame.palette().color(r).rgb(); };
-    ASSERT_NE(role(QPalette::Shadow), role(QPalette::Window));
-    const int right = image.width() - 1;
-    const int bottom = image.height() - 1;
-    for (const QPoint outer : {QPoint(0, 100), QPoint(right, 100), QPoint(200, 0),
-                               QPoint(200, bottom), QPoint(0, 0), QPoint(right, bottom)}) {
-        EXPECT_EQ(image.pixel(outer), role(QPalette::Shadow)) << outer.x() << ", " << outer.y();
-    }
-    // Raised: light on the top and left, dark on the bottom and right, inside the edge.
-    EXPECT_EQ(image.pixel(1, 100), role(QPalette::Light));
-    EXPECT_EQ(image.pixel(200, 1), role(QPalette::Light));
-    EXPECT_EQ(image.pixel(right - 1, 100), role(QPalette::Dark));
-    EXPECT_EQ(image.pixel(200, bottom - 1), role(QPalette::Dark));
-    EXPECT_EQ(image.pixel(2, 100), role(QPalette::Window)) << "the client area starts inside";
-}
-
-// On a screen scaled by 2 (a Wayland output at scale 2, say) every line of the border is two
-// device pixels wide and the outer one reaches the very edge on all four sides.
-TEST(DialogFrameTest, KeepsItsBorderAtTheEdgesAtTwiceThePixels) {
-    DialogFrame frame;
-    frame.SetFixedClientSize(QSize(492, 219));
-    QImage image(frame.size() * 2, QImage::Format_RGB32);
-    image.setDevicePixelRatio(2);
-    frame.render(&image);
-    const auto role = [&frame](QPalette::ColorRole r) { return frame.palette().color(r).rgb(); };
-    const int right = image.width() - 1;
-    const int bottom = image.height() - 1;
-    const struct {
-        QPoint pixel;
-        QPalette::ColorRole role;
-    } expected[] = {
-        {{0, 200}, QPalette::Shadow},        {{1, 200}, QPalette::Shadow},
-        {{2, 200}, QPalette::Light},         {{3, 200}, QPalette::Light},
-        {{400, 0}, QPalette::Shadow},        {{400, 3}, QPalette::Light},
-        {{right, 200}, QPalette::Shadow},    {{right - 1, 200}, QPalette::Shadow},
-        {{right - 2, 200}, QPalette::Dark},  {{right - 3, 200}, QPalette::Dark},
-        {{400, bottom}, QPalette::Shadow},   {{400, bottom - 1}, QPalette::Shadow},
-        {{400, bottom - 3}, QPalette::Dark}, {{4, 200}, QPalette::Window},
-    };
-    for (const auto& [pixel, colour] : expected) {
-        EXPECT_EQ(image.pixel(pixel), role(colour)) << pixel.x() << ", " << pixel.y();
-    }
-}
-
-// GNOME's Wayland session with its XWayland: the game goes through XWayland.
-const std::map<std::string, std::string> kGnomeWayland{
-    {"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "GNOME"}, {"DISPLAY", ":0"}};
-
-std::map<std::string, std::string> With(std::map<std::string, std::string> environment,
-                                        const std::string& name, const std::string& value) {
-    environment[name] = value;
-    return environment;
-}
-
-std::map<std::string, std::string> Without(std::map<std::string, std::string> environment,
-                                           const std::string& name) {
-    environment.erase(name);
-    return environment;
-}
-
-TEST(QtPlatformChoiceTest, XWaylandOnGnomesWaylandSessionOnlyWhenNobodyNamedAPlatform) {
-    const struct {
-        const char* what;
-        std::map<std::string, std::string> environment;
-        std::optional<std::string_view> expected;
-    } cases[] = {
-        {"GNOME on Wayland", kGnomeWayland, "xcb;wayland"},
-        {"Ubuntu's GNOME", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "ubuntu:GNOME"),
-         "xcb;wayland"},
-        {"GNOME Classic", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"),
-         "xcb;wayland"},
-        {"a platform named", With(kGnomeWayland, "QT_QPA_PLATFORM", "wayland"), std::nullopt},
-        {"no XWayland", Without(kGnomeWayland, "DISPLAY"), std::nullopt},
-        {"an empty DISPLAY", With(kGnomeWayland, "DISPLAY", ""), std::nullopt},
-        {"GNOME on X11", With(kGnomeWayland, "XDG_SESSION_TYPE", "x11"), std::nullopt},
-        {"KDE on Wayland", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "KDE"), std::nullopt},
-        {"a desktop named like GNOME", With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "GNOMEish"),
-         std::nullopt},
-        {"no desktop named", Without(kGnomeWayland, "XDG_CURRENT_DESKTOP"), std::nullopt},
-        {"no session type", Without(kGnomeWayland, "XDG_SESSION_TYPE"), std::nullopt},
-    };
-    for (const auto& [what, environment, expected] : cases) {
-        const auto lookUp = [&](const char* name) -> const char* {
-            const auto found = environment.find(name);
-            return found != environment.end() ? found->second.c_str() : nullptr;
-        };
-        EXPECT_EQ(PlatformToChoose(lookUp), expected) << what;
-    }
-}
-
-TEST(WaylandBellTest, QtRingsTheStandardBellFromQt611WhereTheCompositorOffersIt) {
-    const struct {
-        const char* what;
-        QVersionNumber qt;
-        bool standard;
-        bool gtkShell;
-        WaylandBell expected;
-    } cases[] = {
-        {"Qt 6.11, KWin 6", {6, 11, 2}, true, false, WaylandBell::Qts},
-        {"Qt 6.11, a compositor with both", {6, 11}, true, true, WaylandBell::Qts},
-        {"Qt 6.11, mutter 48", {6, 11, 2}, false, true, WaylandBell::GtkShell},
-        {"Qt 6.11, sway", {6, 11, 2}, false, false, WaylandBell::SoundTheme},
-        {"Qt 6.8, KWin 6", {6, 8, 2}, true, false, WaylandBell::SoundTheme},
-        {"Qt 6.8, mutter 48", {6, 8, 2}, false, true, WaylandBell::GtkShell},
-        {"Qt 6.4, mutter 43", {6, 4, 2}, false, true, WaylandBell::GtkShell},
-        {"Qt 6.4, KWin 5", {6, 4, 2}, false, false, WaylandBell::SoundTheme},
-    };
-    for (const auto& [what, qt, standard, gtkShell, expected] : cases) {
-        EXPECT_EQ(WaylandBellFor(qt, standard, gtkShell), expected) << what;
-    }
-}
-
-struct KeyRepeatCase {
-    const char* what;
-    quint32 releaseCode;
-    quint64 releaseTime;
-    quint32 pressCode;
-    quint64 pressTime;
-    bool pressMarkedRepeat; // as Qt delivered it
-    bool unmarkedRepeat;
-};
-
-// Whether a key event of key 3 is an unmarked repeat.
-bool UnmarkedRepeat(KeyRepeat& keyRepeat, QEvent::Type type, quint32 code, quint64 time,
-                    bool markedRepeat = false) {
-    QKeyEvent event(type, Qt::Key_3, Qt::NoModifier, code, 0, 0, "3", markedRepeat);
-    event.setTimestamp(time);
-    return keyRepeat.IsUnmarkedRepeat(event);
-}
-
-TEST(KeyRepeatTest, APressAtTheTimeOfTheSameKeysReleaseIsARepeat) {
-    const KeyRepeatCase cases[] = {
-        {"half of a repeat pair Qt missed", 12, 1000, 12, 1000, false, true},
-        {"a repeat Qt found", 12, 1000, 12, 1000, true, false},
-        {"pressed again later", 12, 1000, 12, 1001, false, false},
-        {"another key at the same time", 12, 1000, 13, 1000, false, false},
-        {"made inside the program, with no key code", 0, 1000, 0, 1000, false, false},
-        {"copied without its time", 12, 0, 12, 0, false, false},
-    };
-    for (const KeyRepeatCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        KeyRepeat keyRepeat;
-        EXPECT_FALSE(UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, c.releaseCode, c.releaseTime));
-        EXPECT_EQ(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, c.pressCode, c.pressTime,
-                                 c.pressMarkedRepeat),
-                  c.unmarkedRepeat);
-    }
-}
-
-TEST(KeyRepeatTest, ComparesAPressWithTheLastKeyEventOfTheWindowSystemOnly) {
-    KeyRepeat keyRepeat;
-    // A copy without a time between the halves of a pair does not part them.
-    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 1000);
-    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 0);
-    EXPECT_TRUE(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 12, 1000));
-    // Another press between them does.
-    UnmarkedRepeat(keyRepeat, QEvent::KeyRelease, 12, 2000);
-    UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 13, 2000);
-    EXPECT_FALSE(UnmarkedRepeat(keyRepeat, QEvent::KeyPress, 12, 2000));
+// Where Qt rings no bell, main hands in one of its own; it rings at every beep of the game's.
+TEST(QtSpeakerTest, TheBellHandedInRingsAtEveryBeep) {
+    int rings = 0;
+    QtPlatform platform([&rings] {
+        ++rings;
+        return true;
+    });
+    Speaker& speaker = platform.services().speaker;
+    speaker.Beep();
+    speaker.Beep();
+    EXPECT_EQ(rings, 2);
 }
 
 } // namespace

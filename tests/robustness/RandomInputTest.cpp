@@ -8,7 +8,7 @@
 #include "board_window/Form1.h"
 #include "platform/SequenceRandom.h"
 #include "platform/Twips.h"
-#include "rules/Texts.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/IndependentCheck.h"
 
@@ -86,8 +86,8 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
     if (game.ComputerIsPlayer2 && next != kPlayer1) {
         return "the computer left its move to the person";
     }
-    const platform::Text caption =
-        next == kPlayer1 ? texts::kNextMovePlayer1 : texts::kNextMovePlayer2;
+    const std::string caption =
+        next == kPlayer1 ? english::kNextMovePlayer1 : english::kNextMovePlayer2;
     if (form.windowTitle().toStdString() != caption) {
         problem << "caption \"" << form.windowTitle().toStdString() << "\" with player " << next
                 << " to move";
@@ -163,19 +163,19 @@ TEST(RandomInputTest, NoSequenceOfInputsBreaksTheGame) {
         Form1& form = session->form;
         boxes.answerer = [&](const FakeMessageBoxes::Shown& box) {
             // Most "New game?" answers are Yes, so that games also run long.
-            const int yesPercent = box.prompt == "New game?" ? 80 : 50;
+            const int yesPercent = box.prompt == english::kNewGameQuestion ? 80 : 50;
             return chance(yesPercent) ? MsgBoxResult::Yes : MsgBoxResult::No;
         };
         boxes.onShow = [&](const FakeMessageBoxes::Shown& box) {
             const Module1& game = form.Rules();
-            const bool ok =
-                box.prompt == texts::WinnerMessage(kPlayer1)   ? HasLine(game.Board, kPlayer1)
-                : box.prompt == texts::WinnerMessage(kPlayer2) ? HasLine(game.Board, kPlayer2)
-                : box.prompt == texts::kDraw
-                    ? IsFull(game.Board) && !HasLine(game.Board, kPlayer1) &&
-                          !HasLine(game.Board, kPlayer2)
-                : box.prompt == "New game?" ? game.GameState == GameStatus::Over
-                                            : true;
+            const bool ok = box.prompt == english::kPlayer1Won   ? HasLine(game.Board, kPlayer1)
+                            : box.prompt == english::kPlayer2Won ? HasLine(game.Board, kPlayer2)
+                            : box.prompt == english::kDraw
+                                ? IsFull(game.Board) && !HasLine(game.Board, kPlayer1) &&
+                                      !HasLine(game.Board, kPlayer2)
+                            : box.prompt == english::kNewGameQuestion
+                                ? game.GameState == GameStatus::Over
+                                : true;
             if (!ok && misplacedMessage.empty()) {
                 misplacedMessage = "\"" + box.prompt + "\" shown on a board that does not fit it";
             }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/RulesFixture.h"
 
 namespace tobrella::testing {
@@ -21,7 +22,7 @@ TEST_F(ComputerMoveTest, DrawsAgainWhileTheColumnIsFullAndBeepsForEachMiss) {
     EXPECT_EQ(game.Board[6][7], kPlayer2);
     EXPECT_EQ(display.colours[DiscIndex(6, 7)], kPlayer2Colour);
     EXPECT_EQ(game.CurrentPlayer, kPlayer1);
-    EXPECT_EQ(display.caption, "Next move player 1 (Red)");
+    EXPECT_EQ(display.caption, english::kNextMovePlayer1);
 }
 
 TEST_F(ComputerMoveTest, TheEdgesOfTheRandomRangeMapToTheOuterColumns) {
@@ -43,7 +44,7 @@ TEST_F(ComputerMoveTest, AWinningMoveAnnouncesPlayer2AndStillHandsTheTurnBack) {
 
     EXPECT_EQ(game.GameState, GameStatus::Over);
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
-    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "Player 2 Won!!!");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, english::kPlayer2Won);
     EXPECT_EQ(game.CurrentPlayer, kPlayer1);
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/RulesFixture.h"
 
 #include <algorithm>
@@ -17,13 +18,13 @@ TEST_F(DropDiscTest, DiscsStackFromTheBottomRowInTheMoversColour) {
     EXPECT_EQ(game.Board[3][7], kPlayer1);
     EXPECT_EQ(display.colours[DiscIndex(3, 7)], kPlayer1Colour);
     EXPECT_EQ(player, kPlayer2);
-    EXPECT_EQ(display.caption, "Next move player 2 (Yellow)");
+    EXPECT_EQ(display.caption, english::kNextMovePlayer2);
 
     EXPECT_EQ(game.DropDisc(3, player), 3);
     EXPECT_EQ(game.Board[3][6], kPlayer2);
     EXPECT_EQ(display.colours[DiscIndex(3, 6)], kPlayer2Colour);
     EXPECT_EQ(player, kPlayer1);
-    EXPECT_EQ(display.caption, "Next move player 1 (Red)");
+    EXPECT_EQ(display.caption, english::kNextMovePlayer1);
 
     Play("333333");
     EXPECT_EQ(game.Board[3][0], kPlayer2) << "the eighth disc lands in the top row";
@@ -44,7 +45,7 @@ TEST_F(DropDiscTest, AFullColumnBeepsAndTheSamePlayerMovesAgain) {
     EXPECT_EQ(player, kPlayer1);
     EXPECT_EQ(game.Board, before);
     EXPECT_EQ(display.colours, coloursBefore);
-    EXPECT_EQ(display.caption, "Next move player 1 (Red)");
+    EXPECT_EQ(display.caption, english::kNextMovePlayer1);
 }
 
 TEST_F(DropDiscTest, TheWinnerIsAnnouncedBeforeTheCaptionChanges) {
@@ -57,12 +58,12 @@ TEST_F(DropDiscTest, TheWinnerIsAnnouncedBeforeTheCaptionChanges) {
     EXPECT_EQ(game.GameState, GameStatus::Over);
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
     const auto& message = fakes.messageBoxes.shown[0];
-    EXPECT_EQ(message.prompt, "Player 1 Won!!!");
+    EXPECT_EQ(message.prompt, english::kPlayer1Won);
     EXPECT_EQ(message.style, MsgBoxStyle::OkOnly);
     EXPECT_EQ(message.title, std::nullopt) << "the application's title is the caption";
 
-    const auto messageAt = std::ranges::find(log, "msgbox Player 1 Won!!!");
-    const auto captionAt = std::ranges::find(log, "caption Next move player 2 (Yellow)");
+    const auto messageAt = std::ranges::find(log, MsgBoxEntry(english::kPlayer1Won));
+    const auto captionAt = std::ranges::find(log, CaptionEntry(english::kNextMovePlayer2));
     ASSERT_NE(messageAt, log.end());
     ASSERT_NE(captionAt, log.end()) << "the turn passes even after a win";
     EXPECT_LT(messageAt, captionAt);
@@ -73,7 +74,7 @@ TEST_F(DropDiscTest, Player2WinsWithItsOwnDigit) {
     StartGame();
     Play("70101010"); // the eighth disc is player 2's fourth in column 0
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
-    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "Player 2 Won!!!");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, english::kPlayer2Won);
 }
 
 // A full board without four in a row ends the game as a draw.
@@ -95,11 +96,11 @@ TEST_F(DropDiscTest, AFullBoardWithoutALineIsADraw) {
     EXPECT_TRUE(game.BoardIsFull());
     EXPECT_EQ(game.GameState, GameStatus::Over);
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
-    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "The board is full: it's a draw.");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, english::kDraw);
     EXPECT_EQ(fakes.messageBoxes.shown[0].style, MsgBoxStyle::OkOnly);
     EXPECT_EQ(fakes.messageBoxes.shown[0].title, std::nullopt);
-    EXPECT_LT(std::ranges::find(log, "msgbox The board is full: it's a draw."),
-              std::ranges::find(log, "caption Next move player 1 (Red)"));
+    EXPECT_LT(std::ranges::find(log, MsgBoxEntry(english::kDraw)),
+              std::ranges::find(log, CaptionEntry(english::kNextMovePlayer1)));
 }
 
 TEST_F(DropDiscTest, FourInARowOnTheLastCellIsAWinNotADraw) {
@@ -108,7 +109,7 @@ TEST_F(DropDiscTest, FourInARowOnTheLastCellIsAWinNotADraw) {
     EXPECT_TRUE(game.BoardIsFull());
     EXPECT_EQ(game.GameState, GameStatus::Over);
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
-    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, "Player 2 Won!!!");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, english::kPlayer2Won);
 }
 
 // Every caller finds its column on the board; one off it would write outside the board.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rules/Texts.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/RulesFixture.h"
 
 namespace tobrella::testing {
@@ -46,15 +46,15 @@ TEST_F(NewGameTest, ClearsWhateverThePreviousGameLeftInTheDocumentedOrder) {
                                std::to_string(kEmptyColour));
         }
     }
-    expected.push_back("caption Next move player 1 (Red)");
-    expected.push_back("msgbox Do you want the computer to be player2 (yellow)?");
+    expected.push_back(CaptionEntry(english::kNextMovePlayer1));
+    expected.push_back(MsgBoxEntry(english::kOpponentQuestion));
     EXPECT_EQ(log, expected);
 
     EXPECT_EQ(game.GameState, GameStatus::InPlay);
     EXPECT_EQ(game.CurrentPlayer, kPlayer1);
     EXPECT_EQ(game.Board, BoardCells{});
     EXPECT_FALSE(game.WinningLine.has_value());
-    EXPECT_EQ(display.caption, "Next move player 1 (Red)");
+    EXPECT_EQ(display.caption, english::kNextMovePlayer1);
     // Left to the layout and the clicks.
     EXPECT_EQ(game.LastColumn, 5);
     EXPECT_EQ(game.CellWidth, 1035);
@@ -62,7 +62,7 @@ TEST_F(NewGameTest, ClearsWhateverThePreviousGameLeftInTheDocumentedOrder) {
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
     const auto& question = fakes.messageBoxes.shown[0];
     EXPECT_EQ(question.style, MsgBoxStyle::YesNoQuestion);
-    EXPECT_EQ(question.title, "Opponent");
+    EXPECT_EQ(question.title, english::kOpponentTitle);
 }
 
 TEST_F(NewGameTest, TheAnswerDecidesWhoPlaysPlayer2ForThisGameOnly) {

@@ -5,6 +5,7 @@
 #include "board_window/Form1.h"
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/FakeServices.h"
 
 #include <QAccessible>
@@ -101,7 +102,7 @@ TEST_P(SplashTriggerTest, HandsOverToTheBoardWindowWhoseQuestionComesWhileTheSpl
     EXPECT_EQ(splash.Timer1().interval(), 2000);
     EXPECT_EQ(splash.Timer1().timerType(), Qt::PreciseTimer) << "never sooner than two seconds";
     fakes.messageBoxes.onShow = [this](const FakeMessageBoxes::Shown& box) {
-        EXPECT_EQ(box.prompt, "Do you want the computer to be player2 (yellow)?");
+        EXPECT_EQ(box.prompt, english::kOpponentQuestion);
         EXPECT_TRUE(splash.isVisible());
         EXPECT_FALSE(board->isVisible());
     };
@@ -196,9 +197,9 @@ TEST_F(SplashTest, KeysWithoutACharacterAndClicksOffTheFrameDoNothing) {
 }
 
 TEST_F(SplashTest, TheVersionLabelJoinsMajorMinorAndRevisionInPlainDecimals) {
-    fakes.appInfo.version = {1, 0, 2};
+    fakes.appInfo.version = {3, 0, 7};
     splash.show();
-    EXPECT_EQ(splash.lblVersion().text(), "Version 1.0.2");
+    EXPECT_EQ(splash.lblVersion().text(), "Version 3.0.7");
 
     FakeServices other;
     other.appInfo.version = {12, 10, 300};
@@ -212,7 +213,7 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
     splash.show();
     EXPECT_EQ(splash.lblCompanyProduct().text(), "Quenwick Designs");
     EXPECT_EQ(splash.lblProductName().text(), "Tobrella");
-    EXPECT_EQ(splash.Label1().text(), "For those fleeting moments of frustration or tedium!");
+    EXPECT_EQ(splash.Label1().text(), english::kTagline);
 
     // The designed face or the stand-in the set-up script installs, never a fallback.
     const QStringList script{"Monotype Corsiva", "Z003", "URW Chancery L"};
@@ -231,8 +232,12 @@ TEST_F(SplashTest, ShowsTheTextsInTheirFacesAndThePictureFromTheResources) {
 
     // Screen readers say the name as the window appears, then its other texts.
     EXPECT_EQ(splash.accessibleName(), "Tobrella");
-    EXPECT_EQ(splash.accessibleDescription(), "Quenwick Designs\nFor those fleeting moments of "
-                                              "frustration or tedium!\nVersion 1.0.2");
+    // The version the build sets (TOBRELLA_RELEASE, from the project's version), as players read
+    // it.
+    EXPECT_EQ(splash.lblVersion().text(), QStringLiteral("Version ") + TOBRELLA_RELEASE);
+    EXPECT_EQ(splash.accessibleDescription(), QStringLiteral("Quenwick Designs\n") +
+                                                  english::kTagline + "\nVersion " +
+                                                  TOBRELLA_RELEASE);
     // A dialog, read with its description; its labels label it, so none is read instead.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&splash);
     ASSERT_NE(accessible, nullptr);

@@ -15,11 +15,24 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tobrella::testing {
 
 using EventLog = std::vector<std::string>;
+
+// The log's entries for a message box shown and for a caption set.
+inline std::string MsgBoxEntry(std::string_view prompt) {
+    std::string entry("msgbox ");
+    entry.append(prompt);
+    return entry;
+}
+inline std::string CaptionEntry(std::string_view caption) {
+    std::string entry("caption ");
+    entry.append(caption);
+    return entry;
+}
 
 // Records every box shown and answers from a script; a Yes/No box with no scripted answer
 // left goes to `answerer`, and without one it is an error.
@@ -39,7 +52,7 @@ public:
         Shown box{prompt.source, style,
                   title ? std::optional<std::string>(title->source) : std::nullopt, spokenAfter};
         if (log) {
-            log->push_back("msgbox " + box.prompt);
+            log->push_back(MsgBoxEntry(box.prompt));
         }
         shown.push_back(box);
         if (onShow) {
@@ -162,7 +175,7 @@ public:
     }
     void SetCaption(const platform::Text& text) override {
         if (log) {
-            log->push_back("caption " + std::string(text.source));
+            log->push_back(CaptionEntry(text.source));
         }
         caption = text.source;
     }

@@ -4,12 +4,13 @@
 // splash's labels fitting in every shipped language, and a right-to-left language mirroring the
 // menu while the board keeps its columns.
 
-#include "platform/Translations.h"
+#include "app/Translations.h"
 #include "board_window/BoardAccessible.h"
 #include "board_window/Form1.h"
 #include "platform/QtServices.h"
 #include "splash/frmSplash.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/WhenABoxShows.h"
 
@@ -35,11 +36,9 @@
 namespace tobrella::testing {
 namespace {
 
+using app::Translations;
 using platform::MsgBoxResult;
 using platform::MsgBoxStyle;
-using platform::Translations;
-
-constexpr const char* kEnglishTagline = "For those fleeting moments of frustration or tedium!";
 
 TEST(TranslationsTest, TakesTheFirstPreferredLanguageThatIsEnglishOrShipped) {
     const struct {
@@ -83,10 +82,11 @@ TEST(TranslationsTest, QtsCatalogueIsReadAtItsFirstTextNotBeforeTheSplash) {
     frmSplash splash(fakes.services(), [] {});
     splash.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-    EXPECT_NE(splash.Label1().text(), kEnglishTagline);
+    EXPECT_NE(splash.Label1().text(), english::kTagline);
     EXPECT_FALSE(QtsCatalogueIsMapped("de"));
 
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    // The first of Qt's texts the game asks for; its words are checked with every language's.
+    static_cast<void>(QCoreApplication::translate("QPlatformTheme", "&Yes"));
     EXPECT_TRUE(QtsCatalogueIsMapped("de"));
 }
 
@@ -214,19 +214,17 @@ protected:
     GermanForm1Test() : TranslatedForm1Test({"de-DE"}) {}
 };
 
-TEST_F(GermanForm1Test, CaptionMenuScreenReaderAndQtsButtonsSpeakGerman) {
+// Qt's own buttons in German are checked with every other language's, above.
+TEST_F(GermanForm1Test, CaptionMenuAndScreenReaderSpeakGerman) {
     Open();
-    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", "Next move player 1 (Red)"));
-    EXPECT_EQ(form.NewGameItem().text(), CatalogueText("Form1", "New game"));
-    EXPECT_EQ(form.ExitItem().text(), CatalogueText("Form1", "Exit"));
+    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", english::kNextMovePlayer1));
+    EXPECT_EQ(form.NewGameItem().text(), CatalogueText("Form1", english::kNewGameItem));
+    EXPECT_EQ(form.ExitItem().text(), CatalogueText("Form1", english::kExitItem));
     EXPECT_EQ(CellName(2, 7, kPlayer2Colour),
               CatalogueText("BoardAccessible", "Column %1, row %2: %3")
                   .arg(3)
                   .arg(8)
                   .arg(CatalogueText("BoardAccessible", "yellow")));
-    // Qt's own catalogue, from Debian's qt6-translations-l10n.
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Nein");
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }
 
@@ -245,7 +243,7 @@ TEST_F(HebrewForm1Test, TheMenuMirrorsWhileTheBoardKeepsColumnOneAtTheLeft) {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.menuBar()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.ClientArea().layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", "Next move player 1 (Red)"));
+    EXPECT_EQ(form.windowTitle(), CatalogueText("Module1", english::kNextMovePlayer1));
 
     // A click at the far left drops into column 1, digit 2 into the next column to the right.
     QTest::mouseClick(&form.ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -307,7 +305,7 @@ TEST(TranslatedSplashTest, EveryLabelFitsItsBoxInEveryShippedLanguage) {
         }
         // The version grows to the left, never into the picture.
         EXPECT_GT(splash.lblVersion().geometry().left(), splash.imgLogo().geometry().right());
-        EXPECT_NE(splash.Label1().text(), kEnglishTagline);
+        EXPECT_NE(splash.Label1().text(), english::kTagline);
     }
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/SoundTheme.h"
+// The sound theme's bell, for Wayland compositors that ring none for their clients (KWin, sway):
+// see SoundTheme.h.
+#include "workarounds/SoundTheme.h"
 
 #include "platform/Version.h"
 
 #include <canberra.h>
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 namespace {
 
@@ -33,11 +35,11 @@ void SoundTheme::PlayBell() {
             return;
         }
         // Sound servers list the game's sounds under its name and desktop entry.
-        changeProps(context_, CA_PROP_APPLICATION_NAME, kApplicationTitle, CA_PROP_APPLICATION_ID,
-                    kApplicationId, nullptr);
+        changeProps(context_, CA_PROP_APPLICATION_NAME, platform::kApplicationTitle,
+                    CA_PROP_APPLICATION_ID, platform::kApplicationId, nullptr);
     }
     // The window system's bell; themes without one fall back to their plain "bell".
     play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system", nullptr);
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tobrella::platform {
+namespace tobrella::app {
 
 // Before QApplication. Returns the exit status when the program ends here: after the help or
 // the version, or after a mistake that no Qt option explains, both in the player's language;
@@ -22,4 +22,4 @@ std::optional<int> AnswerCommandLine(int& argc, char** argv);
 // the game starts.
 std::optional<int> CheckLeftoverArguments(const QStringList& arguments);
 
-} // namespace tobrella::platform
+} // namespace tobrella::app

@@ -1,32 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tobrella: four in a row for two players on an 8 x 8 board.
 
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/QtPlatformChoice.h"
+#include "app/Translations.h"
 #include "board_window/Form1.h"
-#include "platform/CommandLine.h"
-#include "platform/KeyRepeat.h"
-#include "platform/QtPlatformChoice.h"
 #include "platform/QtServices.h"
-#include "platform/Translations.h"
 #include "platform/Version.h"
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
+#include "workarounds/MessageBoxAccessible.h"
+#include "workarounds/WaylandBell.h"
 
 #include <QLocale>
 
 #include <optional>
 
 int main(int argc, char* argv[]) {
-    if (const auto status = tobrella::platform::AnswerCommandLine(argc, argv)) {
+    if (const auto status = tobrella::app::AnswerCommandLine(argc, argv)) {
         return *status;
     }
-    tobrella::platform::ChooseQtPlatform();
+    tobrella::app::ChooseQtPlatform();
     // A held key is one press to every window: the board drops one disc for it.
-    tobrella::platform::Application app(argc, argv);
+    tobrella::app::Application app(argc, argv);
     // Before any window exists, so that a right-to-left language mirrors menus and dialogs, and
     // before the arguments left to the game are checked, so that a mistake is told in it too.
-    const tobrella::platform::Translations translations(QLocale::system().uiLanguages());
-    if (const auto status =
-            tobrella::platform::CheckLeftoverArguments(QCoreApplication::arguments())) {
+    const tobrella::app::Translations translations(QLocale::system().uiLanguages());
+    if (const auto status = tobrella::app::CheckLeftoverArguments(QCoreApplication::arguments())) {
         return *status;
     }
     // Before any window exists: on X11 it becomes the class of every window's WM_CLASS.
@@ -35,8 +36,11 @@ int main(int argc, char* argv[]) {
     const QIcon icon = tobrella::resources::ApplicationIcon();
     QApplication::setWindowIcon(icon);
     QApplication::setDesktopFileName(QString::fromLatin1(tobrella::platform::kApplicationId));
+    tobrella::workarounds::InstallMessageBoxAccessible();
 
-    tobrella::platform::QtPlatform platform;
+    // Rings the bell under Wayland, where Qt rings none; outlives the platform that rings it.
+    tobrella::workarounds::WaylandBellRinger waylandBell;
+    tobrella::platform::QtPlatform platform([&waylandBell] { return waylandBell.Ring(); });
     // The board window is created on first use: the splash shows it when it gives way.
     std::optional<tobrella::Form1> form1;
     // Deleted once it has closed: its picture, window and backing store are not needed again.

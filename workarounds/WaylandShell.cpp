@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/WaylandShell.h"
+// The compositors' protocols that Qt's Wayland plugin does not speak (Qt 6.4 to 6.11): see
+// WaylandShell.h.
+#include "workarounds/WaylandShell.h"
 
 #include "gtk-shell-client-protocol.h"
 #include "plasma-shell-client-protocol.h"
@@ -13,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 namespace {
 
@@ -133,4 +135,4 @@ void WaylandShell::LeaveOutOfTaskBar(QWindow& window) {
     wl_display_flush(display_);
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Translations.h"
+#include "app/Translations.h"
+
+#include "platform/Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,9 +12,12 @@
 
 #include <mutex>
 
-namespace tobrella::platform {
+namespace tobrella::app {
 
 namespace {
+
+using platform::Text;
+using platform::Translatable;
 
 // Where the build puts the compiled catalogues: tobrella_<language>.qm for the game's texts,
 // qtbase_<language>.qm for Qt's texts where Debian's qt6-translations-l10n lacks them.
@@ -125,8 +130,4 @@ QStringList Translations::Shipped() {
     return languages;
 }
 
-QString Translated(const Text& text) {
-    return QCoreApplication::translate(text.context, text.source);
-}
-
-} // namespace tobrella::platform
+} // namespace tobrella::app

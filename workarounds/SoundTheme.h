@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's sound theme (the freedesktop.org sound naming), played through the sound
-// server as desktops play their event sounds: for a bell where the compositor rings none.
+// server as desktops play their event sounds: the bell under a Wayland compositor that rings
+// none for its clients. KWin (5.27 and 6.3) and sway (1.7 and 1.10) offer no bell protocol, and
+// Qt's Wayland plugin rings none of its own up to Qt 6.8; WaylandBell.h says when it is played.
 
 #include <QLibrary>
 
 struct ca_context;
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 class SoundTheme {
 public:
@@ -27,4 +29,4 @@ private:
     ca_context* context_ = nullptr;
 };
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/QtPlatformChoice.h"
+#include "app/QtPlatformChoice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tobrella::platform {
+namespace tobrella::app {
 
 namespace {
 
@@ -45,4 +45,4 @@ void ChooseQtPlatform() {
     }
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::app

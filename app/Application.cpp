@@ -1,29 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/KeyRepeat.h"
+#include "app/Application.h"
 
 #include <QKeyEvent>
 
-namespace tobrella::platform {
-
-bool KeyRepeat::IsUnmarkedRepeat(const QEvent& event) {
-    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
-        return false;
-    }
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    // Only the window system's events carry a key code and a time: events made or copied inside
-    // the program, which may have neither, are passed over.
-    const Stamp stamp{key.nativeScanCode(), key.timestamp()};
-    if (stamp.nativeScanCode == 0 || stamp.timestamp == 0) {
-        return false;
-    }
-    if (event.type() == QEvent::KeyRelease) {
-        lastRelease_ = stamp;
-        return false;
-    }
-    const bool repeat = lastRelease_ == stamp;
-    lastRelease_.reset();
-    return repeat && !key.isAutoRepeat();
-}
+namespace tobrella::app {
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), onX11_(platformName() == QLatin1String("xcb")) {}
@@ -43,4 +23,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::app

@@ -5,13 +5,13 @@
 // window that asks for a border alone (some add a title bar all the same), so the window asks
 // for no decoration at all and draws its border itself.
 
-#include "platform/WaylandShell.h"
+#include "workarounds/WaylandShell.h"
 
 #include <QWidget>
 
 #include <memory>
 
-namespace tobrella::platform {
+namespace tobrella {
 
 class DialogFrame : public QWidget {
 public:
@@ -31,8 +31,8 @@ protected:
 private:
     QWidget* clientArea_;
     // Under Wayland, what keeps the window out of the task bar where the compositor allows it.
-    std::unique_ptr<WaylandShell> wayland_;
+    std::unique_ptr<workarounds::WaylandShell> wayland_;
     QMetaObject::Connection hiding_;
 };
 
-} // namespace tobrella::platform
+} // namespace tobrella

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "platform/Translations.h"
+#include "app/Translations.h"
+#include "platform/Translated.h"
 #include "platform/Version.h"
 
 #include <QCommandLineOption>
@@ -13,8 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tobrella::platform {
+namespace tobrella::app {
 namespace {
+
+using platform::kProgramName;
+using platform::kRelease;
+using platform::Text;
+using platform::Translatable;
+using platform::Translated;
 
 //: The first lines of --help, under the usage line.
 constexpr Text kDescription = Translatable(
@@ -102,4 +109,4 @@ std::optional<int> CheckLeftoverArguments(const QStringList& arguments) {
     return options.Mistake(understood);
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::app

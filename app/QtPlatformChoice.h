@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tobrella::platform {
+namespace tobrella::app {
 
 // Reads one environment variable: nullptr when it is not set.
 using Environment = std::function<const char*(const char*)>;
@@ -29,4 +29,4 @@ std::optional<std::string_view> PlatformToChoose(const Environment& environment)
 // command line still wins, as Qt reads it over the environment.
 void ChooseQtPlatform();
 
-} // namespace tobrella::platform
+} // namespace tobrella::app

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Accessibility events that Qt 6.4's AT-SPI bridge, which carries them to Linux screen readers,
-// sends wrong. Where the bridge is running they go out by hand over its own bus connection;
-// elsewhere (other platforms, the tests' offscreen platform) Qt's events go out.
+// sends wrong, or that Orca 48 needs and no Qt sends. Where the bridge is running they go out by
+// hand over its own bus connection; elsewhere (other platforms, the tests' offscreen platform)
+// Qt's events go out.
 
 class QAccessibleInterface;
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 // The description of `object` changed, or its news is to be said again. The same text again is
 // sent as Orca 48 needs it (ScreenReaderEvents.cpp), by hand on every Qt.
@@ -23,4 +24,4 @@ bool BridgeSendsTheNewDescription();
 // versions between were not tried.
 bool BridgeGivesCellsTheirTable();
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

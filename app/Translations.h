@@ -4,14 +4,12 @@
 // its buttons and the command line's headings, chosen from the environment as every Qt program
 // does. English is the language the code is written in, so for English nothing is loaded.
 
-#include "platform/Text.h"
-
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-namespace tobrella::platform {
+namespace tobrella::app {
 
 // Installed for as long as it lives.
 class Translations {
@@ -37,7 +35,4 @@ private:
     QString language_;
 };
 
-// The text in the player's language.
-QString Translated(const Text& text);
-
-} // namespace tobrella::platform
+} // namespace tobrella::app

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ScreenReaderEvents.h"
+// The description change Qt 6.4's AT-SPI bridge sends without its text, sent by hand as Orca 43
+// and 48 take it: see ScreenReaderEvents.h.
+#include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -10,7 +12,7 @@
 #include <QVariantMap>
 #include <QVersionNumber>
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 namespace {
 
@@ -77,4 +79,4 @@ bool BridgeGivesCellsTheirTable() {
     return gives;
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -10,14 +10,12 @@
 // digit dropped two to four discs. A press with the key code and time of the release just
 // before it is a repeat whatever Qt found; where Qt marked it, nothing changes.
 
-#include <QApplication>
-
 #include <cstdint>
 #include <optional>
 
-class QKeyEvent;
+class QEvent;
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 class KeyRepeat {
 public:
@@ -34,18 +32,4 @@ private:
     std::optional<Stamp> lastRelease_;
 };
 
-// The program's application object: on X11 every window gets the repeats of a held key marked
-// as repeats (Qt's other platforms make and mark repeats themselves). It marks them before any
-// event filter sees them, so that filters that hold key events back and send copies without
-// their time, as Qt's screen reader bridge does, pass them on marked.
-class Application final : public QApplication {
-public:
-    Application(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    const bool onX11_;
-    KeyRepeat keyRepeat_;
-};
-
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

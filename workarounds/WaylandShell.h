@@ -16,7 +16,7 @@ struct wl_event_queue;
 struct wl_registry;
 class QWindow;
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 class WaylandShell {
 public:
@@ -53,4 +53,4 @@ private:
     bool standardBell_ = false;
 };
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text Orca 48 reads of a message box where it drops the description: see
+// MessageBoxAccessible.h.
+#include "workarounds/MessageBoxAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QMessageBox>
+#include <QString>
+
+namespace tobrella::workarounds {
+
+namespace {
+
+// A message box as screen readers see it: an alert whose text, with what is said after it, is
+// its description and its text.
+class MessageBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MessageBoxAccessible(QMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTextInterface: the spoken text, read-only, with no caret and no selection.
+    QString text(int startOffset, int endOffset) const override {
+        return Spoken().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Spoken().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString Spoken() const { return widget()->accessibleDescription(); }
+};
+
+QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(QMessageBox::staticMetaObject.className())) {
+        if (auto* box = qobject_cast<QMessageBox*>(object)) {
+            return new MessageBoxAccessible(box);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void InstallMessageBoxAccessible() {
+    QAccessible::installFactory(&MessageBoxFactory);
+}
+
+} // namespace tobrella::workarounds
