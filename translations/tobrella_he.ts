@@ -46,7 +46,7 @@
     <message>
         <source>Four in a row: %1, %2, %3, %4</source>
         <extracomment>Read after the winner message (&quot;Player 1 Won!!!&quot;): the four discs that made the line, each a place written as &quot;column %1 row %2&quot; below.</extracomment>
-        <translation>ארבעה ברצף: %1, %2, %3, %4</translation>
+        <translation>ארבע בשורה: %1, %2, %3, %4</translation>
     </message>
     <message>
         <source>column %1 row %2</source>

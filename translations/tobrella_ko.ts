@@ -119,17 +119,17 @@ Qt&apos;s standard options, such as -platform and -style, work as well.</source>
     <message>
         <source>Next move player 1 (Red)</source>
         <extracomment>Window caption: player 1, who plays the red discs, makes the next move.</extracomment>
-        <translation>다음 차례: 플레이어 1 (빨강)</translation>
+        <translation>다음 차례: 플레이어 1(빨강)</translation>
     </message>
     <message>
         <source>Next move player 2 (Yellow)</source>
         <extracomment>Window caption: player 2, who plays the yellow discs, makes the next move.</extracomment>
-        <translation>다음 차례: 플레이어 2 (노랑)</translation>
+        <translation>다음 차례: 플레이어 2(노랑)</translation>
     </message>
     <message>
         <source>Do you want the computer to be player2 (yellow)?</source>
         <extracomment>Asked at the start of every game; Yes lets the computer play the yellow discs. English writes &quot;player2&quot; without a space: write player 2 the way your language does.</extracomment>
-        <translation>컴퓨터가 플레이어 2 (노랑)를 맡을까요?</translation>
+        <translation>컴퓨터가 플레이어 2(노랑)를 맡을까요?</translation>
     </message>
     <message>
         <source>Opponent</source>

@@ -46,7 +46,7 @@
     <message>
         <source>Four in a row: %1, %2, %3, %4</source>
         <extracomment>Read after the winner message (&quot;Player 1 Won!!!&quot;): the four discs that made the line, each a place written as &quot;column %1 row %2&quot; below.</extracomment>
-        <translation>Dört taş bir sırada: %1, %2, %3, %4</translation>
+        <translation>Dört pul bir sırada: %1, %2, %3, %4</translation>
     </message>
     <message>
         <source>column %1 row %2</source>
@@ -65,7 +65,7 @@
         <source>Tobrella, four in a row for two players.
 Qt&apos;s standard options, such as -platform and -style, work as well.</source>
         <extracomment>The first lines of --help, under the usage line.</extracomment>
-        <translation>Tobrella, iki oyuncu için dört bir arada.
+        <translation>Tobrella, iki oyuncu için Bir Sırada Dört.
 Qt&apos;nin -platform ve -style gibi standart seçenekleri de çalışır.</translation>
     </message>
     <message>
