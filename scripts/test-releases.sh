@@ -40,12 +40,7 @@ test_here() {
   local release=$1 plan
   case $release in
     bookworm) plan=(SANITIZE=yes) ;;
-    trixie)
-      # Orca 48 misses a box that replaces another at once too often for a test to pass on it
-      # (the accessibility tree's own check, atspi_board, runs): not yet mended.
-      echo "Not run on Debian 13: the Orca tests (orca.en, orca.de)"
-      plan=(SANITIZE=no EXCLUDE_LABELS=orca)
-      ;;
+    trixie) plan=(SANITIZE=no) ;;
     sid) plan=(SANITIZE=no EXCLUDE_LABELS='e2e|wayland|a11y') ;;
     *)
       echo "No test plan for Debian $release: name bookworm, trixie or sid"
