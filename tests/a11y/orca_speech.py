@@ -157,18 +157,15 @@ class SpeechLog:
     def step(self, action, expected, timeout=STEP_TIMEOUT):
         """The lines spoken after `action`: once each expected text has been spoken, in order,
         and Orca has then been quiet for a moment."""
-        deadline = time.monotonic() + (RECORD_WAIT if self.record else timeout)
-        while True:
-            spoken = self.lines()[self.read:]
-            if contains_in_order(spoken, expected):
-                break
-            if time.monotonic() > deadline:
-                if self.record:
-                    break
+        try:
+            wait_until(lambda: contains_in_order(self.lines()[self.read:], expected), action,
+                       RECORD_WAIT if self.record else timeout, poll=POLL)
+        except Failure:
+            if not self.record:
+                spoken = self.lines()[self.read:]
                 self.transcript.append((action, spoken))
                 raise Failure("after %s, expected %s in order; Orca said %s"
                               % (action, expected, spoken))
-            time.sleep(POLL)
         count = len(self.lines())
         quiet_since = time.monotonic()
         while time.monotonic() - quiet_since < QUIET:
