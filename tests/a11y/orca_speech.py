@@ -36,8 +36,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import MAKER, TITLE, Texts  # noqa: E402
-from harness import (EnvironmentFault, Failure, Processes, Skip,  # noqa: E402
-                     accessibility_bus_error, exit_status, run_in_own_desktop, wait_until,
+from harness import (EnvironmentFault, Failure, Processes, exit_status,  # noqa: E402
+                     expect_accessibility_bus, run_in_own_desktop, wait_until,
                      window_manager_manages)
 from reruns import LEAK_CHECKER_CRASHED  # noqa: E402
 
@@ -251,9 +251,7 @@ def play(args):
     processes = Processes()
     game_errors = os.path.join(home, "game.stderr")
     try:
-        error = accessibility_bus_error()
-        if error:
-            raise Skip("the accessibility bus does not start: " + error)
+        expect_accessibility_bus()
         openbox = start_telling(processes, ["openbox", "--sm-disable"])
         start_up("openbox to manage the screen", window_manager_manages, openbox)
         socket = os.path.join(home, "speechd.sock")
