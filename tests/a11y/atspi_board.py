@@ -20,8 +20,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import TITLE, Texts  # noqa: E402
-from harness import (EnvironmentFault, Failure, Processes, Skip,  # noqa: E402
-                     accessibility_bus_error, exit_status, run_in_own_desktop, wait_until,
+from harness import (EnvironmentFault, Failure, Processes, exit_status,  # noqa: E402
+                     expect_accessibility_bus, run_in_own_desktop, wait_until,
                      window_manager_manages)
 
 INNER = "TOBRELLA_ATSPI_INNER"
@@ -56,9 +56,7 @@ def board_window_id(caption):
 
 
 def check_game(program, language):
-    error = accessibility_bus_error()
-    if error:
-        raise Skip("the accessibility bus does not start: " + error)
+    expect_accessibility_bus()
     import pyatspi
     from gi.repository import GLib
 

@@ -36,8 +36,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import MAKER, TITLE, Texts  # noqa: E402
-from harness import (EnvironmentFault, Failure, Processes, Skip,  # noqa: E402
-                     accessibility_bus_error, exit_status, run_in_own_desktop, wait_until,
+from harness import (EnvironmentFault, Failure, Processes, exit_status,  # noqa: E402
+                     expect_accessibility_bus, run_in_own_desktop, wait_until,
                      window_manager_manages)
 from reruns import LEAK_CHECKER_CRASHED  # noqa: E402
 
@@ -157,18 +157,15 @@ class SpeechLog:
     def step(self, action, expected, timeout=STEP_TIMEOUT):
         """The lines spoken after `action`: once each expected text has been spoken, in order,
         and Orca has then been quiet for a moment."""
-        deadline = time.monotonic() + (RECORD_WAIT if self.record else timeout)
-        while True:
-            spoken = self.lines()[self.read:]
-            if contains_in_order(spoken, expected):
-                break
-            if time.monotonic() > deadline:
-                if self.record:
-                    break
+        try:
+            wait_until(lambda: contains_in_order(self.lines()[self.read:], expected), action,
+                       RECORD_WAIT if self.record else timeout, poll=POLL)
+        except Failure:
+            if not self.record:
+                spoken = self.lines()[self.read:]
                 self.transcript.append((action, spoken))
                 raise Failure("after %s, expected %s in order; Orca said %s"
                               % (action, expected, spoken))
-            time.sleep(POLL)
         count = len(self.lines())
         quiet_since = time.monotonic()
         while time.monotonic() - quiet_since < QUIET:
@@ -254,9 +251,7 @@ def play(args):
     processes = Processes()
     game_errors = os.path.join(home, "game.stderr")
     try:
-        error = accessibility_bus_error()
-        if error:
-            raise Skip("the accessibility bus does not start: " + error)
+        expect_accessibility_bus()
         openbox = start_telling(processes, ["openbox", "--sm-disable"])
         start_up("openbox to manage the screen", window_manager_manages, openbox)
         socket = os.path.join(home, "speechd.sock")

@@ -20,6 +20,7 @@ and prints each rerun with its cause (tests/support/reruns.py).
 Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
 
+import collections
 import os
 import re
 import shutil
@@ -42,6 +43,13 @@ YELLOW_TO_MOVE = ENGLISH("yellow to move")
 OPPONENT = ENGLISH("opponent")
 GAME_OVER = ENGLISH("game over")
 MESSAGE = TITLE  # the winner and draw messages carry the application's title
+
+# A player's language: the environment that chooses it, what the game then says, and the keys
+# that answer a question's Yes and No. In German those are the letters of its buttons, "j" for
+# Ja and "n" for Nein: a question box takes a button's letter only when the button has it.
+Language = collections.namedtuple("Language", "environment texts yes no")
+IN_ENGLISH = Language({}, ENGLISH, "Return", "Escape")
+IN_GERMAN = Language({"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}, Texts("de"), "j", "n")
 
 BACKGROUND = (0, 0, 192)
 CURSOR_RING = (0, 255, 255)
@@ -181,6 +189,7 @@ class Session:
         self.shell = None  # GNOME Shell, when it is the window manager
         self.game = None
         self.moves = ""  # the columns played in the current game
+        self.language = IN_ENGLISH  # the game's, chosen at its launch
         self.launched = None
         # The last moment the game had no window yet. The splash's timer starts when the splash
         # loads, after its window was created, so it cannot tick sooner than its interval after
@@ -452,13 +461,18 @@ class Session:
 
     # The game.
 
-    def launch(self, arguments=(), language=None):
-        """Starts the game with these arguments, in the language of the variables `language`
-        adds to the environment; the tools keep the session's own."""
+    def say(self, name):
+        """What the game says, in its language."""
+        return self.language.texts(name)
+
+    def launch(self, arguments=(), language=IN_ENGLISH):
+        """Starts the game with these arguments, in the language whose variables it adds to the
+        environment; the tools keep the session's own."""
         self.launched = self.windowless = time.monotonic()
+        self.language = language
         self.game_stderr = tempfile.TemporaryFile()
         self.game = self.processes.start([self.game_path, *arguments],
-                                         env={**self.env, **(language or {})},
+                                         env={**self.env, **language.environment},
                                          stdout=None, stderr=self.game_stderr)
         log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
@@ -472,7 +486,7 @@ class Session:
             if self.has_no_window():
                 self.windowless = now
             for window, (name, _x, _y, width, height) in self.windows().items():
-                if name == OPPONENT:
+                if name == self.say("opponent"):
                     return ("opponent", window)
                 if looks_like_splash(width, height) and self.is_frameless(window):
                     return ("splash", window)
@@ -480,32 +494,34 @@ class Session:
 
         return wait_until(seen, "the splash window or the opponent question")
 
-    def start_game(self, computer, arguments=()):
+    def start_game(self, computer, arguments=(), language=IN_ENGLISH):
         """Launches the game and answers the opponent question; returns the board window."""
-        self.launch(arguments)
+        self.launch(arguments, language)
         kind, window = self.first_window()
         if kind == "splash":
             log("splash shown: a key hands over")
             self.expect_focus(window, "the splash")
             self.press("space")
-        self.answer(OPPONENT, "Return" if computer else "Escape")
+        self.answer(self.say("opponent"), language.yes if computer else language.no)
         board = self.board_window()
         self.expect_new_game(board)
         return board
 
     def expect_new_game(self, board):
-        self.expect_caption(board, RED_TO_MOVE)
+        self.expect_caption(board, self.say("red to move"))
         self.expect_board(board, EMPTY_BOARD)
         self.moves = ""
 
     def board_window(self):
-        def find():
-            for window, (name, *_rest) in self.windows().items():
-                if name in (RED_TO_MOVE, YELLOW_TO_MOVE):
-                    return window
-            return None
+        captions = (self.say("red to move"), self.say("yellow to move"))
 
-        return wait_until(find, "the board window")
+        # xwininfo escapes a caption's umlauts: each title is read back through xdotool, which
+        # fails on a window that went meanwhile (the splash).
+        def find():
+            return next((window for window in self.windows() if self.title_of(window) in captions),
+                        None)
+
+        return wait_until(find, "the board window", transient=(Failure,))
 
     def game_errors(self):
         """What the game has written to its standard error so far."""
@@ -609,8 +625,8 @@ class Session:
         sharing the mouse would. Returns the board the game's moves so far give."""
         shot = self.board_image(window)  # the cells stay where they are while the game goes on
         for index, move in enumerate(moves):
-            before = self.title_of(window)
-            after = YELLOW_TO_MOVE if before == RED_TO_MOVE else RED_TO_MOVE
+            red, yellow = self.say("red to move"), self.say("yellow to move")
+            after = yellow if self.title_of(window) == red else red
             self.click_column(window, int(move), row=index % ROWS,
                               button=buttons[index % len(buttons)], shot=shot)
             self.expect_caption(window, after)
@@ -694,35 +710,46 @@ HOLD_SECONDS = 0.6
 RED_WINS = "0101010"
 
 
-def win_then(session, answer):
-    board = session.start_game(computer=False)
+def win_then(session, new_game, language=IN_ENGLISH):
+    """Red wins a game between two people, in this language; the game-over question is
+    answered Yes (new_game) or No."""
+    board = session.start_game(computer=False, language=language)
     session.play(board, RED_WINS[:-1])
     session.click_column(board, int(RED_WINS[-1]))
     session.message_box(MESSAGE)
     # The message names the winner before the turn passes.
-    if session.title_of(board) != RED_TO_MOVE:
+    if session.title_of(board) != session.say("red to move"):
         raise Failure("the caption changed before the winner message was answered")
     session.expect_board(board, board_after(RED_WINS), "the winning line on the board")
     session.answer(MESSAGE, "Return")
-    session.message_box(GAME_OVER)
+    game_over = session.say("game over")
+    session.message_box(game_over)
     session.expect_board(board, board_after(RED_WINS), "the board behind the question")
-    session.answer(GAME_OVER, answer)
-    return board
+    if not new_game:
+        session.answer(game_over, language.no)
+        session.expect_exit_status_0()
+        return
+    session.answer(game_over, language.yes)
+    new_game_between_two(session, board, "3")
+
+
+def new_game_between_two(session, board, moves):
+    """The board clears behind the opponent question; answered No, player 1 opens a new game
+    between two people, and these moves are played in it."""
+    opponent = session.say("opponent")
+    session.message_box(opponent)
+    session.expect_board(board, EMPTY_BOARD, "the board cleared behind the opponent question")
+    session.answer(opponent, session.language.no)
+    session.expect_new_game(board)
+    session.play(board, moves)
 
 
 def scenario_win_then_new_game(session):
-    board = win_then(session, "Return")
-    # Yes: the board clears behind the new opponent question, and player 1 opens the new game.
-    session.message_box(OPPONENT)
-    session.expect_board(board, EMPTY_BOARD, "the cleared board")
-    session.answer(OPPONENT, "Escape")
-    session.expect_new_game(board)
-    session.play(board, "3")
+    win_then(session, new_game=True)
 
 
 def scenario_win_then_quit(session):
-    win_then(session, "Escape")
-    session.expect_exit_status_0()
+    win_then(session, new_game=False)
 
 
 def scenario_computer_opponent(session):
@@ -854,26 +881,19 @@ def scenario_new_game_menu(session):
     board = session.start_game(computer=False)
     session.play(board, "0123")
     session.menu_item(board, "first")
-    session.message_box(OPPONENT)
-    session.expect_board(board, EMPTY_BOARD, "the board cleared behind the opponent question")
-    session.answer(OPPONENT, "Escape")
-    session.expect_new_game(board)
-    session.play(board, "5")
+    new_game_between_two(session, board, "5")
 
 
-def scenario_exit_menu(session):
-    board = session.start_game(computer=False)
-    session.play(board, "44")
+def scenario_exit_menu(session, moves="44", arguments=()):
+    board = session.start_game(computer=False, arguments=arguments)
+    session.play(board, moves)
     session.menu_item(board, "last")
     session.expect_exit_status_0()
 
 
 def scenario_qt_options(session):
     # Qt's standard options on the command line go to Qt, and the game starts as without them.
-    board = session.start_game(computer=False, arguments=("-platform", "xcb", "-style", "fusion"))
-    session.play(board, "34")
-    session.menu_item(board, "last")
-    session.expect_exit_status_0()
+    scenario_exit_menu(session, "34", ("-platform", "xcb", "-style", "fusion"))
 
 
 def splash_first(session):
@@ -984,28 +1004,32 @@ def scenario_splash_timer(session):
         raise Failure(f"the splash gave way after {asked:.2f} s, before its timer could")
 
 
-def handed_over_by(session, splash, what):
-    """The splash, focused, has had a person's input: it hands over. Whether the input or the
-    timer won on a loaded machine is SplashTest's to check, trigger by trigger; the log says
-    when this run could not tell."""
-    asked = hand_over(session, splash)
-    if asked >= SPLASH_TIMER_SECONDS:
-        log(f"the question came {asked:.2f} s after the game had no window: {what} or the timer "
-            "handed over, this run cannot tell which")
+def handed_over_by(what, act):
+    """A scenario: the splash, focused, has a person's input, act(session, splash), and hands
+    over. Whether the input or the timer won on a loaded machine is SplashTest's to check,
+    trigger by trigger; the log says when this run could not tell."""
+
+    def scenario(session):
+        splash = splash_first(session)
+        act(session, splash)
+        asked = hand_over(session, splash)
+        if asked >= SPLASH_TIMER_SECONDS:
+            log(f"the question came {asked:.2f} s after the game had no window: {what} or the "
+                "timer handed over, this run cannot tell which")
+
+    return scenario
 
 
-def key_hands_over(session, key):
-    splash = splash_first(session)
-    session.press(key)
-    handed_over_by(session, splash, key)
+def click_inside(session, splash):
+    # Inside the frame, below the tagline and left of the version: no label or picture there.
+    x, y, width, height = session.geometry(splash)
+    session.click(x + width * 54 // 100, y + height * 85 // 100)
 
 
-def scenario_splash_key(session):
-    key_hands_over(session, "a")
-
-
-def scenario_splash_shift_tab(session):
-    key_hands_over(session, "shift+Tab")
+scenario_splash_key = handed_over_by("a", lambda session, _splash: session.press("a"))
+scenario_splash_shift_tab = handed_over_by("shift+Tab",
+                                           lambda session, _splash: session.press("shift+Tab"))
+scenario_splash_click = handed_over_by("the click", click_inside)
 
 
 def scenario_splash_close(session):
@@ -1038,51 +1062,10 @@ def close_splash(session, asked, since, what):
         "before Alt+F4 reached the splash, this run cannot tell more")
 
 
-def scenario_splash_click(session):
-    splash = splash_first(session)
-    # Inside the frame, below the tagline and left of the version: no label or picture there.
-    x, y, width, height = session.geometry(splash)
-    session.click(x + width * 54 // 100, y + height * 85 // 100)
-    handed_over_by(session, splash, "the click")
-
-
-# A German-speaking player's environment, and what the game then says, as its catalogue has it.
-GERMAN = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
-IN_GERMAN = Texts("de")
-GERMAN_RED_TO_MOVE = IN_GERMAN("red to move")
-GERMAN_YELLOW_TO_MOVE = IN_GERMAN("yellow to move")
-GERMAN_OPPONENT = IN_GERMAN("opponent")
-GERMAN_GAME_OVER = IN_GERMAN("game over")
-
-
 def scenario_german(session):
-    """A win and a new game as in English, in German. The questions are answered with the
-    letters of their German buttons, "n" for Nein and "j" for Ja: a question box takes a
-    button's letter only when the button is labelled with it."""
-    session.launch(language=GERMAN)
-    kind, window = session.first_window()
-    if kind == "splash":
-        session.expect_focus(window, "the splash")
-        session.press("space")
-    session.answer(GERMAN_OPPONENT, "n")
-    # xwininfo escapes the caption's umlaut: the title is read back through xdotool instead.
-    board = wait_until(lambda: next((w for w in session.windows()
-                                     if session.title_of(w) == GERMAN_RED_TO_MOVE), None),
-                       "the board window")
-    session.expect_board(board, EMPTY_BOARD)
-    for index, column in enumerate(RED_WINS[:-1]):
-        session.click_column(board, int(column), row=index % ROWS)
-        session.expect_caption(board, GERMAN_YELLOW_TO_MOVE if index % 2 == 0
-                               else GERMAN_RED_TO_MOVE)
-    session.click_column(board, int(RED_WINS[-1]))
-    session.message_box(MESSAGE)
-    session.expect_board(board, board_after(RED_WINS), "the winning line on the board")
-    session.answer(MESSAGE, "Return")
-    session.answer(GERMAN_GAME_OVER, "j")
-    session.message_box(GERMAN_OPPONENT)
-    session.expect_board(board, EMPTY_BOARD, "the cleared board")
-    session.answer(GERMAN_OPPONENT, "n")
-    session.expect_caption(board, GERMAN_RED_TO_MOVE)
+    """A win and a new game as in English, in German, the questions answered with the letters
+    of their German buttons."""
+    win_then(session, new_game=True, language=IN_GERMAN)
 
 
 def scenarios_in(namespace):

@@ -77,29 +77,42 @@ def write_invisible_cursor_theme(icons_dir):
         with open(os.path.join(cursors, name), "wb") as cursor:
             cursor.write(header + table + image)
 
-TOOLS = ("sway", "swaymsg", "grim", "dbus-daemon")
-PERSON_MISSING = "tobrella-wayland-person (built with the Wayland development files)"
-
-
-def missing_qt_wayland():
-    if glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
-        return []
-    return ["Qt's Wayland platform plugin (qt6-wayland)"]
-
 
 class CompositorSession(e2e.Session):
     """The game under a Wayland compositor of the session's own, inside its own session bus.
-    Subclasses start the compositor (start_desktop) and name what to end (processes)."""
+    Subclasses say what they need (check_prerequisites) and start the compositor
+    (start_desktop)."""
 
     def __init__(self, game_path, compositor, desktop_entry=None):
         super().__init__(game_path, compositor, desktop_entry)
         self.person = None
         self.desktop_log = os.path.join(self.runtime_dir.name, f"{compositor}.log")
+        # Qt's high-density scaling left on: it follows the output's scale. No keyboard
+        # settings: the person's keyboard, or the remote desktop's, uses the default keymap.
+        for variable in [name for name in self.env if name.startswith("XKB_")] + [
+                "QT_ENABLE_HIGHDPI_SCALING"]:
+            self.env.pop(variable, None)
 
     def start(self):
         self.check_prerequisites()
         self.start_session_bus()
         self.start_desktop()
+
+    def expect_installed(self, tools, person, gi=False):
+        """Skips the run when a tool, Qt's Wayland plugin, the person's program (`person`) or
+        Debian's python3-gi (`gi`, for mutter's remote desktop) is missing."""
+        missing = [tool for tool in tools if shutil.which(tool) is None]
+        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+            missing.append("Qt's Wayland platform plugin (qt6-wayland)")
+        if person and not (self.person_path and os.access(self.person_path, os.X_OK)):
+            missing.append("tobrella-wayland-person (built with the Wayland development files)")
+        if gi:
+            try:
+                import gi  # noqa: F401
+            except ImportError:
+                missing.append("python3-gi (run this with Debian's python3)")
+        if missing:
+            raise Skip("missing: " + ", ".join(missing))
 
     def __exit__(self, *exc):
         if self.person is not None and self.person.poll() is None:
@@ -145,11 +158,7 @@ class SwaySession(CompositorSession):
         self.start_person(*self.screen_size, "the person's keyboard and mouse")
 
     def check_prerequisites(self):
-        missing = [tool for tool in TOOLS if shutil.which(tool) is None] + missing_qt_wayland()
-        if not self.person_path or not os.access(self.person_path, os.X_OK):
-            missing.append(PERSON_MISSING)
-        if missing:
-            raise Skip("missing: " + ", ".join(missing))
+        self.expect_installed(("sway", "swaymsg", "grim", "dbus-daemon"), person=True)
 
     def start_sway(self):
         as_root = os.geteuid() == 0
@@ -191,11 +200,6 @@ class SwaySession(CompositorSession):
             return (display[0], ipc[0]) if display and ipc else None
 
         display, ipc = wait_until(sockets, "sway's sockets", process=self.sway)
-        # The desktop's environment, with Qt's high-density scaling left on: it follows the
-        # output's scale. No keyboard settings: the person's keyboard uses the default keymap.
-        for variable in [name for name in self.env if name.startswith("XKB_")] + [
-                "QT_ENABLE_HIGHDPI_SCALING"]:
-            self.env.pop(variable, None)
         self.env.update(
             WAYLAND_DISPLAY=os.path.join(sway_dir, display),
             SWAYSOCK=os.path.join(sway_dir, ipc),
@@ -574,9 +578,7 @@ class DesktopSession(CompositorSession):
         self.sound = None
         self.remote_desktop = None
         self.trace = None
-        for variable in [name for name in self.env if name.startswith("XKB_")] + [
-                "QT_QPA_PLATFORM", "QT_ENABLE_HIGHDPI_SCALING"]:
-            self.env.pop(variable, None)
+        self.env.pop("QT_QPA_PLATFORM", None)  # the game chooses, as on a desktop
         self.env.update(GSETTINGS_BACKEND="memory", XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP="KDE" if compositor == "kwin" else "GNOME")
 
@@ -589,18 +591,9 @@ class DesktopSession(CompositorSession):
     def check_prerequisites(self):
         tools = {"mutter": ("mutter", "gdbus"), "kwin": ("kwin_wayland", "gdbus"),
                  "gnome-shell": ("gnome-shell", "dbus-send")}
-        missing = [tool for tool in tools[self.window_manager] + ("pulseaudio", "parecord")
-                   if shutil.which(tool) is None] + missing_qt_wayland()
-        if self.window_manager == "kwin" and not (
-                self.person_path and os.access(self.person_path, os.X_OK)):
-            missing.append(PERSON_MISSING)
-        if self.window_manager != "kwin":
-            try:
-                import gi  # noqa: F401 (Debian's python3-gi, for mutter's remote desktop)
-            except ImportError:
-                missing.append("python3-gi (run this with Debian's python3)")
-        if missing:
-            raise Skip("missing: " + ", ".join(missing))
+        kwin = self.window_manager == "kwin"
+        self.expect_installed(tools[self.window_manager] + ("pulseaudio", "parecord"),
+                              person=kwin, gi=not kwin)
 
     def start_compositor(self, command, display):
         runtime = self.env["XDG_RUNTIME_DIR"]
@@ -714,23 +707,20 @@ class DesktopSession(CompositorSession):
         return "\n".join(line for line in errors.splitlines() if not line.startswith("["))
 
     def focused_window(self, title):
-        """Waits for the window with this title to be shown with the keyboard focus."""
-        if self.shell is not None:
-            focus = ("(w => w && w.get_pid() === PID ? w.get_title() : null)"
-                     "(global.display.focus_window)").replace("PID", str(self.game.pid))
-            wait_until(lambda: self.expect_running() or self.shell.eval(focus) == title,
-                       f'"{title}" shown with the keyboard focus')
-            log(f'"{title}" shown with the keyboard focus')
-            return title
+        """Waits for the window with this title to be shown with the keyboard focus: as GNOME
+        Shell says, or else as the protocol trace shows."""
+        focus = ("(w => w && w.get_pid() === PID ? w.get_title() : null)"
+                 "(global.display.focus_window)").replace("PID", str(self.game.pid))
 
         def shown():
             self.expect_running()
+            if self.shell is not None:
+                return self.shell.eval(focus) == title
             window = self.trace.update().shown(title)
-            return window if window and window[1] else None
+            return window and window[1]
 
-        number = wait_until(shown, f'"{title}" shown with the keyboard focus')[0]
+        wait_until(shown, f'"{title}" shown with the keyboard focus')
         log(f'"{title}" shown with the keyboard focus')
-        return number
 
     def kwin_windows(self):
         """Every window KWin manages, as a script inside KWin sees it."""

@@ -257,17 +257,19 @@ def window_manager_manages(env=None):
     return b"window id" in found
 
 
-def accessibility_bus_error():
-    """Why the session's accessibility bus does not start, or None once it answers."""
+def expect_accessibility_bus():
+    """Skips the check unless the session's accessibility bus starts and answers."""
     from gi.repository import Gio, GLib
     try:
         bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                                 None, GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE,
                                 15000, None)
-        return None if address.unpack()[0] else "it has no address"
-    except GLib.Error as error:
-        return error.message
+        error = None if address.unpack()[0] else "it has no address"
+    except GLib.Error as failed:
+        error = failed.message
+    if error:
+        raise Skip("the accessibility bus does not start: " + error)
 
 
 # --- A check on a desktop of its own, in a process of its own ------------------------------

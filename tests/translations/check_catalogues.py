@@ -106,8 +106,8 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
-        print(f"FAILED: the catalogues need a translator's work "
-              f"(cmake --build <build> --target update_translations, then translate)")
+        print("FAILED: the catalogues need a translator's work "
+              "(cmake --build <build> --target update_translations, then translate)")
         return 1
     print(f"PASSED: {', '.join(languages(args.translations))} complete")
     return 0
