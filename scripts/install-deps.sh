@@ -14,7 +14,9 @@ packages=(
   mutter kwin-x11 kwin-style-breeze gnome-shell
   libx11-dev libxtst-dev libxcb1-dev
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
-  orca speech-dispatcher espeak-ng
+  # speech-dispatcher 0.12 (Debian 13) starts the espeak-ng module, which Debian recommends, as
+  # a fallback, and where it is missing now and then dies of SIGPIPE as it starts
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   desktop-file-utils appstream dpkg-dev lintian
   scdoc man-db groff-base

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets of the board through Qt's accessibility: a grid of named cells, and
 // the events that make it speak as the game goes. The tree as AT-SPI shows it is checked by
-// atspi_board.py, and what Orca says of a whole game by tests/e2e/orca_speech.py.
+// tests/a11y/atspi_board.py, and what Orca says of a whole game by tests/a11y/orca_speech.py.
 
 #include "board_window/BoardAccessible.h"
 #include "tests/board_window/Form1Fixture.h"
