@@ -2,8 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Idempotent: packages already present are left alone, and apt is not touched
-# at all when nothing is missing.
+# at all when nothing is missing. With --download-only, the missing packages are
+# only fetched into apt's cache, for a later run to install.
 set -euo pipefail
+
+download_only=()
+if [ "${1:-}" = --download-only ]; then
+  download_only=(--download-only)
+fi
 
 packages=(
   cmake make g++ pkg-config
@@ -44,10 +50,15 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
+if [ "${#download_only[@]}" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+else
+  echo "Downloading ${#missing[@]} packages and what they need"
+fi
 export DEBIAN_FRONTEND=noninteractive
 # Another install running at the same time (a second checkout's tests, say) holds dpkg's lock:
 # wait for it rather than fail.
 lock=(-o DPkg::Lock::Timeout=900)
 "${as_root[@]}" apt-get "${lock[@]}" update -qq
-"${as_root[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${download_only[@]}" \
+  "${missing[@]}"

@@ -14,6 +14,10 @@
 #
 # After each release's suite, its package is installed into a clean root file system of the
 # same release, started, and purged (tests/package/check-installed.sh).
+#
+# The root file systems still missing are made while this machine's suite runs, and the packages
+# the other releases' set-up will install are downloaded into them: that work waits mostly on
+# the network, and runs at the lowest priority so as not to slow the desktops under test.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,9 +54,41 @@ test_here() {
   make --no-print-directory test-here "${plan[@]}" && make --no-print-directory package
 }
 
+# Each release's clean root file system and, for a release tested in its own, that root: a copy
+# of the clean one, since both start as the same new machine, with the packages its set-up
+# installs downloaded (scripts/install-deps.sh --download-only).
+prepare_roots() {
+  local release root
+  for release in "$@"; do
+    scripts/chroot.sh "$release" "$chroots/$release-clean" || return 1
+    [ "$release" != "$here" ] || continue
+    root=$chroots/$release
+    if [ ! -x "$root/usr/bin/make" ]; then
+      rm -rf "$root" && cp -a "$chroots/$release-clean" "$root.new" && mv "$root.new" "$root" ||
+        return 1
+    fi
+    scripts/chroot.sh "$release" "$root" -- bash -c "$(cat scripts/install-deps.sh)" \
+      install-deps.sh --download-only || return 1
+  done
+}
+
+# Waits for prepare_roots, started in the background, and shows what it printed.
+preparing=""
+roots_prepared() {
+  [ -n "$preparing" ] || return 0
+  local status=0
+  wait "$preparing" || status=$?
+  preparing=""
+  echo "=== Root file systems, made while this machine's suite ran ==="
+  cat "$preparation_log"
+  rm -f "$preparation_log"
+  return $status
+}
+
 # The suite in RELEASE's own root file system, on a copy of this checkout.
 test_in_chroot() {
   local release=$1 root=$chroots/$1 copy=/root/tobrella
+  roots_prepared
   scripts/chroot.sh "$release" "$root" || return 1
   # The files git knows of, as they stand in the work tree, over the last copy; build trees
   # stay, so that a second run builds only what changed.
@@ -66,6 +102,7 @@ test_in_chroot() {
 
 package_in_clean_chroot() {
   local release=$1 packaged
+  roots_prepared
   if [ "$release" = "$(this_release)" ]; then
     packaged=build-package
   else
@@ -75,6 +112,17 @@ package_in_clean_chroot() {
 }
 
 here=$(this_release)
+if [ "${TOBRELLA_IN_CHROOT:-}" != yes ]; then
+  preparation_log=$(mktemp)
+  export -f prepare_roots
+  export chroots here
+  # In a session of its own, so that an interrupted run stops it too rather than leave it
+  # making a root file system.
+  nice -n 19 ionice -c 3 setsid bash -c 'prepare_roots "$@"' prepare_roots "$@" \
+    >"$preparation_log" 2>&1 &
+  preparing=$!
+  trap '[ -z "$preparing" ] || kill -- "-$preparing" 2>/dev/null; rm -f "$preparation_log"' EXIT
+fi
 declare -A results=()
 for release in "$@"; do
   if [ "$release" = "$here" ]; then
@@ -93,6 +141,7 @@ for release in "$@"; do
   results[$release]=$status
 done
 
+roots_prepared >/dev/null
 failed=0
 echo "=== Summary ==="
 for release in "$@"; do
