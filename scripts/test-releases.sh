@@ -123,8 +123,9 @@ if [ "${TOBRELLA_IN_CHROOT:-}" != yes ]; then
   preparing=$!
   trap '[ -z "$preparing" ] || kill -- "-$preparing" 2>/dev/null; rm -f "$preparation_log"' EXIT
 fi
-declare -A results=()
+declare -A results=() took=()
 for release in "$@"; do
+  started=$SECONDS
   if [ "$release" = "$here" ]; then
     echo "=== Debian $release (this machine), Qt $(qt_version) ==="
     test_here "$release"
@@ -139,6 +140,7 @@ for release in "$@"; do
     status=$?
   fi
   results[$release]=$status
+  took[$release]=$((SECONDS - started))
 done
 
 roots_prepared >/dev/null
@@ -148,6 +150,7 @@ for release in "$@"; do
   root=""
   [ "$release" = "$here" ] || root=$chroots/$release
   if [ "${results[$release]}" -eq 0 ]; then verdict=passed; else verdict=FAILED; failed=1; fi
-  echo "Debian $release, Qt $(qt_version "$root"): $verdict"
+  echo "Debian $release, Qt $(qt_version "$root"): $verdict" \
+    "in $((took[$release] / 60)) min $((took[$release] % 60)) s"
 done
 exit $failed
