@@ -79,8 +79,10 @@ roots_prepared() {
   local status=0
   wait "$preparing" || status=$?
   preparing=""
-  echo "=== Root file systems, made while this machine's suite ran ==="
-  cat "$preparation_log"
+  if [ -s "$preparation_log" ]; then
+    echo "=== Root file systems, made while this machine's suite ran ==="
+    cat "$preparation_log"
+  fi
   rm -f "$preparation_log"
   return $status
 }
