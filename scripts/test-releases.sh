@@ -9,7 +9,7 @@
 # release. What runs where:
 #
 #   bookworm (Debian 12)  the whole suite, as shipped and under the sanitizers
-#   trixie   (Debian 13)  the whole suite as shipped, real desktops and the package, but Orca
+#   trixie   (Debian 13)  the whole suite as shipped: real desktops, Orca and the package
 #   sid      (unstable)   the build and every test that needs no desktop
 #
 # After each release's suite, its package is installed into a clean root file system of the
@@ -105,7 +105,7 @@ test_in_chroot() {
 package_in_clean_chroot() {
   local release=$1 packaged
   roots_prepared
-  if [ "$release" = "$(this_release)" ]; then
+  if [ "$release" = "$here" ]; then
     packaged=build-package
   else
     packaged=$chroots/$release/root/tobrella/build-package
