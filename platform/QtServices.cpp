@@ -6,14 +6,10 @@
 #include "platform/Version.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QString>
-#include <QTimer>
-#include <QWindow>
 
 namespace tobrella::platform {
 
@@ -34,38 +30,12 @@ QWidget* BoxOwner() {
     return frameless ? nullptr : active;
 }
 
-// Waits until the window manager has given the focus back after a box was answered, or until
-// `deadline`. A box shown before that takes the answered box's place at once, and Orca 43 and 48
-// then now and then read only its button or its title ("New game?" after the winner message,
-// the opponent question after "New game?"; seen on Debian 12 and 13). Keys pressed meanwhile wait
-// for the new box.
-void AwaitFocusBack(QDeadlineTimer deadline) {
-    const auto focusIsBack = [] {
-        const QWindow* focus = QGuiApplication::focusWindow();
-        return focus != nullptr && focus->isVisible();
-    };
-    if (focusIsBack() || deadline.hasExpired()) {
-        return;
-    }
-    QEventLoop loop;
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &loop, [&] {
-        if (focusIsBack()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 } // namespace
 
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
                                     std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
-    if (lastAnswer_.isValid()) {
-        AwaitFocusBack(
-            QDeadlineTimer(kFocusBackWait - std::chrono::milliseconds(lastAnswer_.elapsed())));
-    }
+    handOver_.AwaitTurn();
     QMessageBox box(BoxOwner());
     box.setWindowTitle(caption);
     box.setText(Translated(prompt));
@@ -88,7 +58,7 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box.exec();
-    lastAnswer_.start();
+    handOver_.Answered();
     switch (answer) {
     case QMessageBox::Yes:
         return MsgBoxResult::Yes;

@@ -3,12 +3,10 @@
 // The Qt implementations of the platform services, and QtPlatform, which owns one of each for
 // the running program.
 
+#include "platform/BoxHandOver.h"
 #include "platform/SequenceRandom.h"
 #include "platform/Services.h"
 
-#include <QElapsedTimer>
-
-#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -21,11 +19,8 @@ public:
                         const std::string& spokenAfter) override;
 
 private:
-    // How long a box shown right after another was answered waits for the focus to come back to
-    // the window beneath (QtServices.cpp); past it, without a window manager say, it shows anyway.
-    static constexpr std::chrono::milliseconds kFocusBackWait{500};
     const AppInfo& appInfo_;
-    QElapsedTimer lastAnswer_;
+    BoxHandOver handOver_;
 };
 
 // The desktop's bell as Qt rings it (on X11 the window manager's), unless the bell handed in

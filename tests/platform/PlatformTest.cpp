@@ -7,6 +7,7 @@
 #include "tests/support/WhenABoxShows.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -194,6 +195,41 @@ TEST(QtMessageBoxesTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) 
     testing::WhenABoxShows(ok);
     boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::OkOnly);
     EXPECT_EQ(focus, (std::vector<std::string>{"box", "board", "box"}));
+}
+
+// A box answered by a key press comes once that key is up too, so that a screen reader meets
+// the release while the window beneath is active. Keys pressed in between go nowhere: the
+// window beneath is in the middle of its move, and the question is not up yet.
+TEST(QtMessageBoxesTest, ABoxAnsweredByAKeyHandsOverOnceTheKeyIsUp) {
+    QtAppInfo info;
+    QtMessageBoxes qtBoxes(info);
+    MessageBoxes& boxes = qtBoxes;
+    struct Board : QWidget {
+        void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+        std::vector<int> keys;
+    } board;
+    board.show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+
+    std::vector<std::string> seen;
+    testing::WhenABoxShows([&](QMessageBox& box) {
+        QTest::keyPress(&box, Qt::Key_Return);
+        QTimer::singleShot(50, &board, [&board] { board.activateWindow(); });
+        QTimer::singleShot(100, &board, [&board] { QTest::keyClick(&board, Qt::Key_5); });
+        QTimer::singleShot(200, &board, [&] {
+            seen.push_back("Return up");
+            QTest::keyRelease(&board, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
+    testing::WhenABoxShows([&](QMessageBox& box) {
+        seen.push_back("box");
+        box.button(QMessageBox::No)->click();
+    });
+    boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::YesNoQuestion);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Return up", "box"}));
+    EXPECT_TRUE(board.keys.empty()) << "a key pressed between the boxes reached the board";
 }
 
 // Where Qt rings no bell, main hands in one of its own; it rings at every beep of the game's.
