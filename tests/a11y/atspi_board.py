@@ -43,16 +43,21 @@ def main():
 
 
 def board_window_id(caption):
-    """The X window of the game with this caption; its name read back as the window has it,
-    which a pattern search would have to match byte for byte in whatever encoding."""
-    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "^tobrella$"],
-                             capture_output=True, text=True, check=True).stdout.split()
-    for window in windows:
-        name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                              text=True, check=True).stdout.rstrip("\n")
-        if name == caption:
-            return window
-    raise Failure("no window captioned " + caption)
+    """The X window of the game with this caption once it is shown (the AT-SPI tree may hold it
+    before the X server maps it); its name read back as the window has it, which a pattern
+    search would have to match byte for byte in whatever encoding."""
+    def shown():
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                  "^tobrella$"], capture_output=True, text=True).stdout.split()
+        for window in windows:
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                  text=True, check=True).stdout.rstrip("\n")
+            if name == caption:
+                return window
+        return None
+
+    return wait_until(shown, "a window captioned " + caption + " on the X server",
+                      transient=(subprocess.CalledProcessError,))
 
 
 def check_game(program, language):
