@@ -28,7 +28,7 @@ packages=(
   scdoc man-db groff-base
   clang-format
   sway grim qt6-wayland libwayland-dev libxkbcommon-dev
-  mutter xwayland kwin-wayland kwin-style-breeze gnome-shell plasma-wayland-protocols
+  xwayland kwin-wayland plasma-wayland-protocols
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
   locales-all # the German locale the tests play in, generated as on a German player's machine
   mmdebstrap # the other Debian releases' root file systems (scripts/chroot.sh)
