@@ -88,14 +88,13 @@ void BoxHandOver::KeyReleased(const QKeyEvent& key) {
 }
 
 bool BoxHandOver::eventFilter(QObject* watched, QEvent* event) {
-    const bool waiting = waiting_;
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (!key.isAutoRepeat()) {
             heldKeys_.insert(key.key());
         }
-        return waiting;
+        return waiting_;
     }
     case QEvent::KeyRelease: {
         const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -106,15 +105,15 @@ bool BoxHandOver::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::ShortcutOverride:
         // Taken, so that no menu shortcut fires either.
-        if (waiting) {
+        if (waiting_) {
             event->accept();
         }
-        return waiting;
+        return waiting_;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-        return waiting;
+        return waiting_;
     default:
         return QObject::eventFilter(watched, event);
     }

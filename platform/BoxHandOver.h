@@ -43,7 +43,9 @@ protected:
 private:
     static constexpr std::chrono::milliseconds kLongestWait{500};
     static constexpr std::chrono::milliseconds kLongestWaitForAReaderBehind{1000};
-    // How long Qt's screen reader bridge waits for the screen reader to answer for a key.
+    // How long Qt's screen reader bridge waits for the screen reader to answer for a key, in
+    // Qt 6.4 to 6.11. A Qt that waited longer could make a box wait its second where half would
+    // do, and one that held no keys its half second: never longer than those.
     static constexpr std::chrono::milliseconds kBridgeWait{100};
 
     void Await();
