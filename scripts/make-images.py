@@ -88,8 +88,10 @@ def splash_picture():
 def icon_draw(size):
     """A red and a yellow disc on the board's dark blue, drawn at `size` pixels."""
     s = size / 32
+    corner = 4 * s
     return ["-size", f"{size}x{size}", "xc:none",
-            "-fill", "#000080", "-draw", f"roundrectangle 0,0 {size - 1},{size - 1} {4 * s},{4 * s}",
+            "-fill", "#000080",
+            "-draw", f"roundrectangle 0,0 {size - 1},{size - 1} {corner},{corner}",
             "-fill", RED, "-draw", circle(11 * s, 19.5 * s, 8.5 * s),
             "-fill", YELLOW, "-draw", circle(21 * s, 12.5 * s, 8.5 * s)]
 

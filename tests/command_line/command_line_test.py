@@ -28,9 +28,9 @@ LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
 
 
 def run(arguments, language=None, **extra_environment):
-    """The game run with no display, under the C locale (in its UTF-8 form, Debian's default:
-    under plain C, Qt 6.8 adds a notice of its own on standard error, which Qt 6.4 does not) unless given a language's
-    environment."""
+    """The game run with no display, under the C locale unless given a language's environment.
+    The locale is C's UTF-8 form, Debian's default: under plain C, Qt 6.8 adds a notice of its
+    own on standard error, which Qt 6.4 does not."""
     environment = {name: value for name, value in os.environ.items()
                    if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
                                    *LANGUAGE_VARIABLES)}

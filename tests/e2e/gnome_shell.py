@@ -182,8 +182,8 @@ class GnomeShell:
         # It starts in the overview and, run as root, shows a banner about it: a player's
         # desktop shows neither once it is in use.
         self.eval("Main.overview.hide(); Main.messageTray.bannerBlocked = true")
-        wait_until(lambda: not self.eval("Main.overview.visible || Main.overview.animationInProgress"),
-                   "the overview to close", CALL_SECONDS)
+        overview_up = "Main.overview.visible || Main.overview.animationInProgress"
+        wait_until(lambda: not self.eval(overview_up), "the overview to close", CALL_SECONDS)
         log(f"GNOME Shell answers, {time.monotonic() - started:.1f} s after its start")
 
     def answers(self):

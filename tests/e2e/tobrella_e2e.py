@@ -602,7 +602,8 @@ class Session:
         try:
             wait_until(matches, what or "the board")
         except Failure as failure:
-            raise Failure(f"{failure}; expected{show(expected)}\n  seen{show(seen.get('board', []))}")
+            seen_board = show(seen.get("board", []))
+            raise Failure(f"{failure}; expected{show(expected)}\n  seen{seen_board}")
 
     def wait_for_board(self, window, condition, what):
         """The board as soon as condition(board) holds."""

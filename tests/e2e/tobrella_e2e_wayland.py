@@ -3,8 +3,8 @@
 """End-to-end scenarios under a Wayland compositor: the game as a native Wayland client of a
 headless sway, driven as a person would.
 
-Usage: tobrella_e2e_wayland.py [--scale S] [--compositor sway|mutter|kwin|gnome-shell] PERSON TOBRELLA
-       DESKTOP_FILE SCENARIO
+Usage: tobrella_e2e_wayland.py [--scale S] [--compositor sway|mutter|kwin|gnome-shell]
+       PERSON TOBRELLA DESKTOP_FILE SCENARIO
 
 Each run starts its own session bus and its own sway (headless backend, software rendering,
 a private runtime directory and a configuration of its own: one output at scale S, no bar, no
