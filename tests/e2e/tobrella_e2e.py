@@ -591,7 +591,7 @@ class Session:
         return board, image, client
 
     def expect_board(self, window, expected, what=None):
-        seen = {}
+        seen = {"board": []}
 
         def matches():
             seen["board"] = self.read_board(window)[0]
@@ -602,8 +602,7 @@ class Session:
         try:
             wait_until(matches, what or "the board")
         except Failure as failure:
-            seen_board = show(seen.get("board", []))
-            raise Failure(f"{failure}; expected{show(expected)}\n  seen{seen_board}")
+            raise Failure(f"{failure}; expected{show(expected)}\n  seen{show(seen['board'])}")
 
     def wait_for_board(self, window, condition, what):
         """The board as soon as condition(board) holds."""
