@@ -263,8 +263,7 @@ class Session:
         after another, until the window manager focuses one; then the game may start."""
 
         def probes():
-            found = self.tool("xdotool", "search", "--classname", f"^{FOCUS_PROBE}$", check=False)
-            return {int(window) for window in found.split()}
+            return self.search("--classname", f"^{FOCUS_PROBE}$")
 
         def probe_focused():
             probe = self.processes.start(["xmessage", "-name", FOCUS_PROBE, "probe"],
@@ -290,21 +289,29 @@ class Session:
             raise Failure(f"{' '.join(args)} failed: {result.stderr.decode().strip()}")
         return result.stdout
 
+    def whole_walk(self, *command):
+        """What a tool that walks the window tree prints, from a walk that went through. A window
+        destroyed while the tool walks the tree ends the walk with an X error, and xdotool's
+        search then prints nothing, as when nothing matches; the tree is walked again."""
+
+        def walk():
+            result = subprocess.run(command, env=self.env, capture_output=True,
+                                    timeout=TOOL_TIMEOUT_SECONDS)
+            return None if result.stderr else result
+
+        return wait_until(walk, "a whole walk of the window tree").stdout
+
+    def search(self, *criteria):
+        """The windows xdotool's search finds."""
+        return {int(window) for window in self.whole_walk("xdotool", "search", *criteria).split()}
+
     def windows(self):
         """The game's mapped top-level windows: {id: (title, x, y, width, height)}."""
-        found = self.tool("xdotool", "search", "--onlyvisible", "--classname", "^tobrella$",
-                          check=False).split()
-        ids = {int(w) for w in found}
+        ids = self.search("--onlyvisible", "--classname", "^tobrella$")
         if not ids:
             return {}
-        # The whole tree: a window manager puts each window inside a frame of its own. A window
-        # destroyed while xwininfo walks the tree fails the walk; it is walked again.
-        def walk():
-            result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
-                                    capture_output=True, timeout=TOOL_TIMEOUT_SECONDS)
-            return result.stdout.decode(errors="replace") if result.returncode == 0 else None
-
-        tree = wait_until(walk, "a whole walk of the window tree")
+        # The whole tree: a window manager puts each window inside a frame of its own.
+        tree = self.whole_walk("xwininfo", "-root", "-tree").decode(errors="replace")
         result = {}
         # Size, position in the parent, then the absolute position.
         pattern = re.compile(r'^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*?'
@@ -380,7 +387,7 @@ class Session:
 
     def has_no_window(self):
         """True while the game has created no window at all, shown or not."""
-        return not self.tool("xdotool", "search", "--classname", "^tobrella$", check=False)
+        return not self.search("--classname", "^tobrella$")
 
     def top_level(self, window):
         """The window's ancestor just below the root: the window manager's frame around it, or
