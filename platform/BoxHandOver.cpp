@@ -8,6 +8,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
+
 namespace tobrella::platform {
 
 namespace {
@@ -24,8 +29,13 @@ void MeetEventsFirst(QObject* filter) {
 
 } // namespace
 
-BoxHandOver::BoxHandOver() {
+BoxHandOver::BoxHandOver(ReaderListens readerListens)
+    : readerListens_(readerListens ? std::move(readerListens) : &QAccessible::isActive) {
     MeetEventsFirst(this);
+}
+
+BoxHandOver::~BoxHandOver() {
+    delete answeredBox_;
 }
 
 void BoxHandOver::AwaitTurn() {
@@ -33,16 +43,18 @@ void BoxHandOver::AwaitTurn() {
         Await();
     }
     // A key whose release went to another program must not hold up the boxes to come.
-    heldKeys_.clear();
+    keysDown_.clear();
     readerBehind_ = false;
-    // Ahead of Qt's screen reader bridge, which may have started since: so the original of each
-    // key event it holds comes here first, and the time until its copy tells whether the screen
-    // reader answered.
+    // Ahead of Qt's screen reader bridge, which may have started since: so that each key event
+    // it holds comes here first, and the time until its copy tells whether the screen reader
+    // answered.
     MeetEventsFirst(this);
 }
 
-void BoxHandOver::Answered() {
+void BoxHandOver::Answered(std::unique_ptr<QWidget> box) {
     answered_.start();
+    answeredBox_ = box.release();
+    QTimer::singleShot(kLongestWait, answeredBox_, &QObject::deleteLater);
 }
 
 void BoxHandOver::Await() {
@@ -64,7 +76,7 @@ void BoxHandOver::Await() {
 }
 
 bool BoxHandOver::Settled() const {
-    return FocusIsBack() && heldKeys_.isEmpty() && !readerBehind_;
+    return FocusIsBack() && keysDown_.isEmpty() && !BridgeHoldsAny() && !readerBehind_;
 }
 
 QDeadlineTimer BoxHandOver::Deadline() const {
@@ -72,36 +84,57 @@ QDeadlineTimer BoxHandOver::Deadline() const {
     return QDeadlineTimer(longest - std::chrono::milliseconds(answered_.elapsed()));
 }
 
-void BoxHandOver::KeyReleased(const QKeyEvent& key) {
-    if (key.spontaneous() && QAccessible::isActive()) {
-        // The original, which the bridge is about to hold for the screen reader; its copy, not
-        // spontaneous, follows.
-        releaseWithReader_.start();
+bool BoxHandOver::BridgeHoldsAny() const {
+    // One done without a copy was taken by the screen reader.
+    return !std::all_of(heldByBridge_.begin(), heldByBridge_.end(), std::mem_fn(&Held::Done));
+}
+
+void BoxHandOver::Track(const QKeyEvent& key, bool dropped) {
+    const bool original = key.spontaneous();
+    if (readerListens_() && !original && Copied(key)) {
         return;
     }
-    if (!heldKeys_.remove(key.key())) {
-        return;
+    if (key.type() == QEvent::KeyPress) {
+        keysDown_.insert(key.key());
+    } else {
+        keysDown_.remove(key.key());
     }
-    readerBehind_ = releaseWithReader_.isValid() &&
-                    std::chrono::milliseconds(releaseWithReader_.elapsed()) >= kBridgeWait;
-    releaseWithReader_.invalidate();
+    if (readerListens_() && original && !dropped) {
+        // Next, the bridge holds it, ahead of which this filter stands.
+        std::erase_if(heldByBridge_, std::mem_fn(&Held::Done));
+        heldByBridge_.push_back({key.type(), key.key(), {}});
+        heldByBridge_.back().since.start();
+    }
+}
+
+bool BoxHandOver::Copied(const QKeyEvent& copy) {
+    // The bridge passes copies on in the order it took the originals; those before this one
+    // that never came were taken by the screen reader.
+    const auto original =
+        std::find_if(heldByBridge_.begin(), heldByBridge_.end(), [&copy](const Held& held) {
+            return held.type == copy.type() && held.key == copy.key();
+        });
+    if (original == heldByBridge_.end()) {
+        return false;
+    }
+    if (std::chrono::milliseconds(original->since.elapsed()) >= kBridgeWait) {
+        readerBehind_ = true;
+    }
+    heldByBridge_.erase(heldByBridge_.begin(), std::next(original));
+    return true;
 }
 
 bool BoxHandOver::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (!key.isAutoRepeat()) {
-            heldKeys_.insert(key.key());
-        }
-        return waiting_;
-    }
+    case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto& key = static_cast<const QKeyEvent&>(*event);
+        // Presses go nowhere while waiting; releases pass, to whoever had the press.
+        const bool drop = waiting_ && event->type() == QEvent::KeyPress;
         if (!key.isAutoRepeat()) {
-            KeyReleased(key);
+            Track(key, drop);
         }
-        return false;
+        return drop;
     }
     case QEvent::ShortcutOverride:
         // Taken, so that no menu shortcut fires either.

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QString>
 
+#include <memory>
+#include <utility>
+
 namespace tobrella::platform {
 
 namespace {
@@ -22,12 +25,14 @@ const QScreen& PrimaryScreen() {
 // The active window, so that a box is centred over what the player looks at; but not a window
 // kept out of the task bar (the splash): window managers keep a box tied to it out as well,
 // and the waiting question would then have no place in Alt+Tab or the task bar. The splash is
-// the program's one window without a frame from the window manager, as it asks for none.
+// the program's one window without a frame from the window manager, as it asks for none. Nor
+// a box answered a moment ago, hidden and still active until the focus comes back: it is
+// deleted soon after.
 QWidget* BoxOwner() {
     QWidget* active = QApplication::activeWindow();
-    const bool frameless =
-        active != nullptr && active->windowFlags().testFlag(Qt::FramelessWindowHint);
-    return frameless ? nullptr : active;
+    const bool owns = active != nullptr && active->isVisible() &&
+                      !active->windowFlags().testFlag(Qt::FramelessWindowHint);
+    return owns ? active : nullptr;
 }
 
 } // namespace
@@ -36,29 +41,29 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
                                     std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
     handOver_.AwaitTurn();
-    QMessageBox box(BoxOwner());
-    box.setWindowTitle(caption);
-    box.setText(Translated(prompt));
+    auto box = std::make_unique<QMessageBox>(BoxOwner());
+    box->setWindowTitle(caption);
+    box->setText(Translated(prompt));
     // Screen readers read a box by its description, or by its labels that label nothing: Orca 48
     // by the description alone where there is one, and by no label under three words ("New
     // game?"); Orca 43 by those labels, then the description. So the text labels the box, and
     // the description says it all, read alike by both.
     const QString after = QString::fromStdString(spokenAfter);
-    box.setAccessibleDescription(after.isEmpty() ? box.text()
-                                                 : box.text() + QLatin1Char('\n') + after);
-    for (QLabel* label : box.findChildren<QLabel*>()) {
-        if (label->text() == box.text()) {
-            label->setBuddy(&box);
+    box->setAccessibleDescription(after.isEmpty() ? box->text()
+                                                  : box->text() + QLatin1Char('\n') + after);
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text() == box->text()) {
+            label->setBuddy(box.get());
         }
     }
     if (style == MsgBoxStyle::YesNoQuestion) {
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     } else {
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
     }
-    const int answer = box.exec();
-    handOver_.Answered();
+    const int answer = box->exec();
+    handOver_.Answered(std::move(box));
     switch (answer) {
     case QMessageBox::Yes:
         return MsgBoxResult::Yes;
