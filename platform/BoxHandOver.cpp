@@ -90,8 +90,8 @@ bool BoxHandOver::BridgeHoldsAny() const {
 }
 
 void BoxHandOver::Track(const QKeyEvent& key, bool dropped) {
-    const bool original = key.spontaneous();
-    if (readerListens_() && !original && Copied(key)) {
+    const bool throughBridge = readerListens_();
+    if (throughBridge && !key.spontaneous() && Copied(key)) {
         return;
     }
     if (key.type() == QEvent::KeyPress) {
@@ -99,8 +99,8 @@ void BoxHandOver::Track(const QKeyEvent& key, bool dropped) {
     } else {
         keysDown_.remove(key.key());
     }
-    if (readerListens_() && original && !dropped) {
-        // Next, the bridge holds it, ahead of which this filter stands.
+    if (throughBridge && key.spontaneous() && !dropped) {
+        // The original: the bridge, behind this filter, takes it next.
         std::erase_if(heldByBridge_, std::mem_fn(&Held::Done));
         heldByBridge_.push_back({key.type(), key.key(), {}});
         heldByBridge_.back().since.start();
