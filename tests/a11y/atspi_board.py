@@ -15,14 +15,13 @@ the desktop's fault, not the game's: the check then runs again on a fresh deskto
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import TITLE, Texts  # noqa: E402
-from harness import (EnvironmentFault, Failure, Processes, exit_status,  # noqa: E402
-                     expect_accessibility_bus, run_in_own_desktop, wait_until,
-                     window_manager_manages)
+from harness import (TIMEOUT_SECONDS, EnvironmentFault, Failure, Processes,  # noqa: E402
+                     exit_status, expect_accessibility_bus, run_in_own_desktop, run_tool,
+                     wait_until, window_manager_manages)
 
 INNER = "TOBRELLA_ATSPI_INNER"
 
@@ -47,17 +46,15 @@ def board_window_id(caption):
     before the X server maps it); its name read back as the window has it, which a pattern
     search would have to match byte for byte in whatever encoding."""
     def shown():
-        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                  "^tobrella$"], capture_output=True, text=True).stdout.split()
+        windows = run_tool(["xdotool", "search", "--onlyvisible", "--classname", "^tobrella$"],
+                           check=False).split()
         for window in windows:
-            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                                  text=True, check=True).stdout.rstrip("\n")
-            if name == caption:
-                return window
+            if run_tool(["xdotool", "getwindowname", window]).decode().rstrip("\n") == caption:
+                return window.decode()
         return None
 
-    return wait_until(shown, "a window captioned " + caption + " on the X server",
-                      transient=(subprocess.CalledProcessError,))
+    return wait_until(shown, f"a window captioned {caption} on the X server",
+                      transient=(Failure,))
 
 
 def check_game(program, language):
@@ -112,16 +109,16 @@ def check_game(program, language):
         return pyatspi.findDescendant(root, predicate)
 
     def answer(title, prompt, button):
-        box = wait_for('"%s" box' % title, lambda: window(pyatspi.ROLE_ALERT, title))
+        box = wait_for(f'"{title}" box', lambda: window(pyatspi.ROLE_ALERT, title))
         if not find(box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == prompt):
-            raise Failure('"%s" box without the text "%s"' % (title, prompt))
+            raise Failure(f'"{title}" box without the text "{prompt}"')
         push = find(box, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == button)
         if push is None:
-            raise Failure('"%s" box without the button "%s"' % (title, button))
+            raise Failure(f'"{title}" box without the button "{button}"')
         push.queryAction().doAction(0)
 
     def press(key):
-        subprocess.run(["xdotool", "key", key], check=True)
+        run_tool(["xdotool", "key", key])
 
     texts, qt = Texts(language), LANGUAGES[language]
     cell = texts.cell
@@ -143,17 +140,17 @@ def check_game(program, language):
             expected = [cell(x + 1, y + 1, "empty") for y in range(8) for x in range(8)]
             names = [board.getChildAtIndex(i).name for i in range(64)]
             if names != expected:
-                raise Failure("cell names: %s" % names)
+                raise Failure(f"cell names: {names}")
             table = board.queryTable()
             if (table.nRows, table.nColumns) != (8, 8):
-                raise Failure("table of %d x %d" % (table.nRows, table.nColumns))
+                raise Failure(f"table of {table.nRows} x {table.nColumns}")
 
             # Keys go to the board once the window manager has focused it, as it does a new
             # window: 3 drops red into column 3, then yellow on top of it.
             wid = board_window_id(texts("red to move"))
-            wait_for("the board window to have the focus", lambda: subprocess.run(
-                ["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
-                == wid)
+            wait_for("the board window to have the focus",
+                     lambda: run_tool(["xdotool", "getwindowfocus"], check=False).decode().strip()
+                     == wid)
             wait_for("the focus on the cursor's cell, with whose move it is",
                      lambda: (cell(1, 8, "empty"), texts("red to move")) in focused_cells)
             press("3")
@@ -162,7 +159,7 @@ def check_game(program, language):
             wait_for("the focus on the red disc, then yellow to move",
                      lambda: focused_cells[-1] == (cell(3, 8, "red"), texts("yellow to move")))
             if board_window.name != texts("yellow to move"):
-                raise Failure("caption reads " + board_window.name)
+                raise Failure(f"caption reads {board_window.name}")
             press("3")
             wait_for("the focus on the yellow disc, then red to move",
                      lambda: focused_cells[-1] == (cell(3, 7, "yellow"), texts("red to move")))
@@ -172,7 +169,7 @@ def check_game(program, language):
                 press(key)
             answer(TITLE, texts("player 1 won"), qt["ok"])
             answer(texts("game over"), texts("new game question"), qt["no"])
-            game.wait(timeout=20)
+            game.wait(timeout=TIMEOUT_SECONDS)
         except Failure as failure:
             raise Failure(f"{failure} {focused_cells}")
 

@@ -36,9 +36,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import MAKER, TITLE, Texts  # noqa: E402
-from harness import (EnvironmentFault, Failure, Processes, exit_status,  # noqa: E402
-                     expect_accessibility_bus, run_in_own_desktop, wait_until,
-                     window_manager_manages)
+from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
+                     Processes, exit_status, expect_accessibility_bus, run_in_own_desktop,
+                     run_tool, wait_until, window_manager_manages)
 from reruns import LEAK_CHECKER_CRASHED  # noqa: E402
 
 INNER = "TOBRELLA_ORCA_INNER"
@@ -82,16 +82,15 @@ def prepare_home(home, language):
     log = os.path.join(home, "speech.log")
     config = os.path.join(home, "speechd")
     write(os.path.join(config, "speechd.conf"),
-          'LogLevel 3\nLogDir "%s"\nAudioOutputMethod "alsa"\n'
-          'AddModule "log" "sd_generic" "log.conf"\nDefaultModule log\n'
-          % os.path.join(home, "speechd-log"))
+          f'LogLevel 3\nLogDir "{os.path.join(home, "speechd-log")}"\nAudioOutputMethod "alsa"\n'
+          'AddModule "log" "sd_generic" "log.conf"\nDefaultModule log\n')
     # One line per utterance; the module splits nothing and strips nothing.
     write(os.path.join(config, "modules", "log.conf"),
-          'GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n'
+          f'GenericExecuteSynth "printf \'%s\\\\n\' \\\'$DATA\\\' >> {log}"\n'
           'GenericMaxChunkLength 100000\nGenericDelimiters ""\nGenericStripPunctChars ""\n'
-          'GenericDefaultCharset "utf-8"\nDefaultVoice "en"\n' % log
-          + "".join('AddVoice "%s" "MALE1" "%s"\nGenericLanguage "%s" "%s" "utf-8"\n'
-                    % ((code,) * 4) for code in sorted({"en", language.split("_")[0]})))
+          'GenericDefaultCharset "utf-8"\nDefaultVoice "en"\n'
+          + "".join(f'AddVoice "{code}" "MALE1" "{code}"\nGenericLanguage "{code}" "{code}" '
+                    '"utf-8"\n' for code in sorted({"en", language.split("_")[0]})))
     return log
 
 
@@ -118,7 +117,7 @@ def private_home(language):
 def start_telling(processes, command, **kwargs):
     """Starts a part of the desktop whose error output goes to a file of its own in HOME, so
     that a part that does not come up can say its last words."""
-    path = os.path.join(os.environ["HOME"], "%d.stderr" % len(processes.started))
+    path = os.path.join(os.environ["HOME"], f"{len(processes.started)}.stderr")
     with open(path, "w") as own:
         process = processes.start(command, stderr=own, **kwargs)
 
@@ -164,8 +163,7 @@ class SpeechLog:
             if not self.record:
                 spoken = self.lines()[self.read:]
                 self.transcript.append((action, spoken))
-                raise Failure("after %s, expected %s in order; Orca said %s"
-                              % (action, expected, spoken))
+                raise Failure(f"after {action}, expected {expected} in order; Orca said {spoken}")
         count = len(self.lines())
         quiet_since = time.monotonic()
         while time.monotonic() - quiet_since < QUIET:
@@ -213,7 +211,7 @@ class OrcaTexts(Texts):
     def any_cell(self, *owners):
         """A cell holding any of the owners ("empty", "red", "yellow"), wherever it is."""
         template = re.escape(self("cell"))
-        held = "(?:%s)" % "|".join(re.escape(self(owner)) for owner in owners)
+        held = "(?:" + "|".join(re.escape(self(owner)) for owner in owners) + ")"
         for number, value in (("1", "[1-8]"), ("2", "[1-8]"), ("3", held)):
             template = template.replace(re.escape("%" + number), value)
         return re.compile(template)
@@ -235,14 +233,15 @@ def own_pid_namespace():
     root is no mount point (a chroot, as the other Debian releases' tests run in): there the
     propagation is left as it is, private already in scripts/chroot.sh's mount namespace."""
     command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
-    if subprocess.run(command + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
+    if subprocess.run(command + ["true"], stderr=subprocess.DEVNULL,
+                      timeout=TOOL_TIMEOUT_SECONDS).returncode != 0:
         command.insert(1, "--propagation=unchanged")
     return command
 
 
 def press(*keys):
     for key in keys:
-        subprocess.run(["xdotool", "key", "--delay", "80", key], check=True)
+        run_tool(["xdotool", "key", "--delay", "80", key])
 
 
 def play(args):
@@ -281,7 +280,7 @@ def play(args):
             with open(game_errors) as errors:
                 if LEAK_CHECKER_CRASHED in errors.read():
                     raise EnvironmentFault("the leak checker crashed as the game ended")
-            raise Failure("the game ended with status %d" % game.returncode)
+            raise Failure(f"the game ended with status {game.returncode}")
     except Failure:
         if os.path.exists(game_errors):
             with open(game_errors) as errors:
@@ -295,7 +294,7 @@ def play(args):
 def print_transcript(transcript, path):
     lines = []
     for action, spoken in transcript:
-        lines.append("| %s | %s |" % (action, " / ".join('"%s"' % line for line in spoken)))
+        lines.append(f"| {action} | " + " / ".join(f'"{line}"' for line in spoken) + " |")
     text = "\n".join(lines) + "\n"
     sys.stdout.write(text)
     if path:
@@ -314,7 +313,7 @@ def scenario(log, texts, game, release):
         # Cells told apart by name: Orca 48 says a cell twice for "where am I".
         named = len(set(any_cell.findall("\n".join(spoken))))
         if named > cells and not log.record:
-            raise Failure("after %s, %d cells named: %s" % (action, named, spoken))
+            raise Failure(f"after {action}, {named} cells named: {spoken}")
 
     # Two seconds later the splash gives way of itself; a key could come just too late.
     say("the splash appears, and gives way after 2 s", [],

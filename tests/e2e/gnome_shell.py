@@ -30,7 +30,7 @@ import re
 import subprocess
 import time
 
-from harness import INSTALL_HINT, Failure, log, wait_until
+from harness import INSTALL_HINT, Failure, log, run_tool, wait_until
 
 EXTENSION_UUID = "unsafe-mode@tobrella-e2e.quenwick.github.io"
 EXTENSION_METADATA = {
@@ -113,8 +113,7 @@ global.get_window_actors().map(actor => actor.meta_window)
 def shell_version():
     """The major version of the installed GNOME Shell, from "GNOME Shell 48.7"."""
     try:
-        said = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True,
-                              timeout=30).stdout
+        said = run_tool(["gnome-shell", "--version"], check=False).decode()
     except FileNotFoundError:
         raise Failure(f"gnome-shell is not installed ({INSTALL_HINT})")
     match = re.search(r"GNOME Shell (\d+)", said)

@@ -32,7 +32,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import ENGLISH, TITLE, Texts  # noqa: E402
 from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
-                     Processes, Skip, exit_status, log, wait_until, window_manager_manages)
+                     Processes, Skip, exit_status, log, run_tool, wait_until,
+                     window_manager_manages)
 from reruns import LEAK_CHECKER_CRASHED, run_with_reruns  # noqa: E402
 
 COLUMNS = 8
@@ -283,11 +284,7 @@ class Session:
     # Tools.
 
     def tool(self, *args, check=True):
-        result = subprocess.run(args, env=self.env, capture_output=True,
-                                timeout=TOOL_TIMEOUT_SECONDS)
-        if check and result.returncode != 0:
-            raise Failure(f"{' '.join(args)} failed: {result.stderr.decode().strip()}")
-        return result.stdout
+        return run_tool(args, self.env, check)
 
     def whole_walk(self, *command):
         """What a tool that walks the window tree prints, from a walk that went through. A window
@@ -703,8 +700,7 @@ def log_where_the_game_waits(game):
         log("the game is still running (gdb is missing, which would show where it waits)")
         return
     gdb = ["gdb", "-p", str(game.pid), "-batch", "-ex", "thread apply all bt 30"]
-    stacks = subprocess.run(gdb, capture_output=True, text=True,
-                            timeout=TOOL_TIMEOUT_SECONDS).stdout
+    stacks = run_tool(gdb, check=False).decode(errors="replace")
     log("the game is still running; its threads wait in:\n" + stacks)
 
 

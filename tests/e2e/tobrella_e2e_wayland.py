@@ -556,8 +556,7 @@ class SoundServer:
 
     def stream_of(self, pid):
         """The properties of a stream the process pid plays, or nothing."""
-        listing = subprocess.run(["pactl", "list", "sink-inputs"], env=self.env,
-                                 capture_output=True, text=True).stdout
+        listing = self.session.tool("pactl", "list", "sink-inputs", check=False).decode()
         for stream in listing.split("Sink Input #")[1:]:
             properties = dict(re.findall(r'^\s*([\w.]+) = "(.*)"$', stream, re.MULTILINE))
             if properties.get("application.process.id") == str(pid):

@@ -88,6 +88,15 @@ def wait_until(condition, what, timeout=TIMEOUT_SECONDS, process=None, last_word
         time.sleep(poll)
 
 
+def run_tool(command, env=None, check=True):
+    """Runs a short-lived tool to its end, TOOL_TIMEOUT_SECONDS at most, and returns its output
+    (bytes). A tool that fails fails the run with what it said, unless check is False."""
+    result = subprocess.run(command, env=env, capture_output=True, timeout=TOOL_TIMEOUT_SECONDS)
+    if check and result.returncode != 0:
+        raise Failure(f"{' '.join(command)} failed: {result.stderr.decode().strip()}")
+    return result.stdout
+
+
 def read_line(fd, timeout=TIMEOUT_SECONDS):
     """The first line written to fd, stripped; what came when the writer closed the pipe or the
     timeout passed before its newline."""
@@ -252,9 +261,8 @@ signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
 def window_manager_manages(env=None):
     """Whether a window manager manages the X screen (DISPLAY in env): it names its check
     window on the root window."""
-    found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                           capture_output=True, timeout=TOOL_TIMEOUT_SECONDS).stdout
-    return b"window id" in found
+    return b"window id" in run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env,
+                                    check=False)
 
 
 def expect_accessibility_bus():
