@@ -32,7 +32,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import ENGLISH, TITLE, Texts  # noqa: E402
 from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
-                     Processes, Skip, exit_status, log, run_tool, wait_until,
+                     Processes, exit_status, log, run_tool, wait_until,
                      window_manager_manages)
 from reruns import LEAK_CHECKER_CRASHED, run_with_reruns  # noqa: E402
 
@@ -862,6 +862,7 @@ def scenario_held_key(session):
     session.hold("3", HOLD_SECONDS)
     wait_until(lambda: session.cursor_column(board) == 2, "the cursor in column 3")
     session.hold("Right", HOLD_SECONDS)
+
     def walked():
         column = session.cursor_column(board)
         return column if column is not None and column > 3 else None
@@ -903,8 +904,7 @@ def splash_first(session):
     session.launch()
     kind, window = session.first_window()
     if kind != "splash":
-        session.answer(OPPONENT, "Escape")
-        raise Skip("the program shows no splash window: the board window came first")
+        raise Failure("the opponent question came with no splash window before it")
     _name, x, y, width, height = session.windows()[window]
     log(f"splash {width} x {height} at {x}, {y}")
     centre_x, centre_y = x + width // 2, y + height // 2
