@@ -10,6 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import SKIPPED  # noqa: E402
 from reruns import (EnvironmentFault, raise_environment_fault_in,  # noqa: E402
                     report_environment_fault, run_with_reruns)
 
@@ -68,7 +69,7 @@ class FaultFromInside(unittest.TestCase):
             raise_environment_fault_in(status, printed.getvalue())
 
     def test_other_exit_statuses_tell_of_no_fault(self):
-        for status in (0, 1, 77):
+        for status in (0, 1, SKIPPED):
             raise_environment_fault_in(status, "ENVIRONMENT FAULT: not this time\n")
 
     def test_the_status_alone_still_tells_of_a_fault(self):
