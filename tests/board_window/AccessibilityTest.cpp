@@ -6,6 +6,7 @@
 #include "board_window/BoardAccessible.h"
 #include "tests/board_window/Form1Fixture.h"
 #include "tests/support/EnglishTexts.h"
+#include "tests/support/Positions.h"
 #include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessible>
@@ -167,7 +168,7 @@ TEST_F(SpokenBoardTest, TheWinnerMessageSaysTheLineAndNoOtherBoxSaysMore) {
                                   MsgBoxResult::No};
     form.show();
     ClickColumns("0101010");
-    ClickColumns("2000000001111111122222223333333364444444455555555666666677777777");
+    ClickColumns(kDrawnGame);
     std::vector<std::pair<std::string, std::string>> said;
     for (const auto& box : fakes.messageBoxes.shown) {
         said.emplace_back(box.prompt, box.spokenAfter);

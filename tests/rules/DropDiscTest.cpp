@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/EnglishTexts.h"
+#include "tests/support/Positions.h"
 #include "tests/support/RulesFixture.h"
 
 #include <algorithm>
@@ -77,10 +78,7 @@ TEST_F(DropDiscTest, Player2WinsWithItsOwnDigit) {
     EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, english::kPlayer2Won);
 }
 
-// A full board without four in a row ends the game as a draw.
-constexpr std::string_view kDrawnGame =
-    "2000000001111111122222223333333364444444455555555666666677777777";
-// Here the very last disc completes four in a row for player 2.
+// A full board whose very last disc completes four in a row for player 2.
 constexpr std::string_view kWonOnTheLastCell =
     "2222312005641251257317567735554366336571137076670316100004444244";
 
