@@ -15,7 +15,6 @@ public:
 
     Colour FillColour(std::int16_t disc) const override {
         ++reads;
-        lastRead = disc;
         return target_.FillColour(disc);
     }
     void SetFillColour(std::int16_t disc, Colour colour) override {
@@ -24,7 +23,6 @@ public:
     void SetCaption(const platform::Text& caption) override { target_.SetCaption(caption); }
 
     mutable long reads = 0;
-    mutable std::int16_t lastRead = -1;
 
 private:
     BoardDisplay& target_;

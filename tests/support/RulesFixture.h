@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tobrella {
