@@ -89,8 +89,8 @@ def run_startup(build_dir, runs, quick_runs, idle):
         # English, whatever the caller's language; German as a player sets it.
         env = {name: value for name, value in os.environ.items()
                if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
-        env.update(DISPLAY=server.xvfb(1920, 1080), QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir,
-                   LANG="C.UTF-8")
+        env.update(DISPLAY=server.xvfb(1920, 1080), QT_QPA_PLATFORM="xcb",
+                   XDG_RUNTIME_DIR=runtime_dir, LANG="C.UTF-8")
         env_german = dict(env, LANGUAGE=GERMAN)
         os.chmod(runtime_dir, 0o700)
         for run in range(runs):
