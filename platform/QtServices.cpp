@@ -26,8 +26,8 @@ const QScreen& PrimaryScreen() {
 // kept out of the task bar (the splash): window managers keep a box tied to it out as well,
 // and the waiting question would then have no place in Alt+Tab or the task bar. The splash is
 // the program's one window without a frame from the window manager, as it asks for none. Nor
-// a box answered a moment ago, hidden and still active until the focus comes back: it is
-// deleted soon after.
+// a box answered a moment ago and kept hidden (BetweenBoxes), still active until the focus
+// comes back.
 QWidget* BoxOwner() {
     QWidget* active = QApplication::activeWindow();
     const bool owns = active != nullptr && active->isVisible() &&
@@ -40,7 +40,9 @@ QWidget* BoxOwner() {
 MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
                                     std::optional<Text> title, const std::string& spokenAfter) {
     const QString caption = title ? Translated(*title) : QString::fromStdString(appInfo_.Title());
-    handOver_.AwaitTurn();
+    if (betweenBoxes_ != nullptr) {
+        betweenBoxes_->AwaitTurn();
+    }
     auto box = std::make_unique<QMessageBox>(BoxOwner());
     box->setWindowTitle(caption);
     box->setText(Translated(prompt));
@@ -63,7 +65,9 @@ MsgBoxResult QtMessageBoxes::MsgBox(const Text& prompt, MsgBoxStyle style,
         box->setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box->exec();
-    handOver_.Answered(std::move(box));
+    if (betweenBoxes_ != nullptr) {
+        betweenBoxes_->Answered(std::move(box));
+    }
     switch (answer) {
     case QMessageBox::Yes:
         return MsgBoxResult::Yes;

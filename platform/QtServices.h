@@ -3,7 +3,7 @@
 // The Qt implementations of the platform services, and QtPlatform, which owns one of each for
 // the running program.
 
-#include "platform/BoxHandOver.h"
+#include "platform/BetweenBoxes.h"
 #include "platform/SequenceRandom.h"
 #include "platform/Services.h"
 
@@ -14,13 +14,14 @@ namespace tobrella::platform {
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    explicit QtMessageBoxes(const AppInfo& appInfo) : appInfo_(appInfo) {}
+    explicit QtMessageBoxes(const AppInfo& appInfo, BetweenBoxes* betweenBoxes = nullptr)
+        : appInfo_(appInfo), betweenBoxes_(betweenBoxes) {}
     MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style, std::optional<Text> title,
                         const std::string& spokenAfter) override;
 
 private:
     const AppInfo& appInfo_;
-    BoxHandOver handOver_;
+    BetweenBoxes* betweenBoxes_;
 };
 
 // The desktop's bell as Qt rings it (on X11 the window manager's), unless the bell handed in
@@ -53,9 +54,12 @@ public:
     void End() override;
 };
 
+// main hands in what the window systems and screen readers need beyond Qt: a bell where Qt
+// rings none, and what comes between two message boxes.
 class QtPlatform {
 public:
-    explicit QtPlatform(QtSpeaker::OwnBell ownBell = {}) : speaker_(std::move(ownBell)) {}
+    explicit QtPlatform(QtSpeaker::OwnBell ownBell = {}, BetweenBoxes* betweenBoxes = nullptr)
+        : messageBoxes_(appInfo_, betweenBoxes), speaker_(std::move(ownBell)) {}
 
     Services services() {
         return {messageBoxes_, speaker_, screen_, appInfo_, random_, programEnd_};
@@ -63,7 +67,7 @@ public:
 
 private:
     QtAppInfo appInfo_;
-    QtMessageBoxes messageBoxes_{appInfo_};
+    QtMessageBoxes messageBoxes_;
     QtSpeaker speaker_;
     QtScreen screen_;
     SequenceRandom random_;

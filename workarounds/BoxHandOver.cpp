@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/BoxHandOver.h"
+#include "workarounds/BoxHandOver.h"
 
 #include <QAccessible>
 #include <QEventLoop>
@@ -13,7 +13,7 @@
 #include <iterator>
 #include <utility>
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool BoxHandOver::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds

@@ -21,6 +21,8 @@
 // events for it (the release of the key that answered it), and drops the copy of an event whose
 // target has gone, without freeing it (Qt 6.4 to 6.11).
 
+#include "platform/BetweenBoxes.h"
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -36,19 +38,17 @@
 
 class QKeyEvent;
 
-namespace tobrella::platform {
+namespace tobrella::workarounds {
 
-class BoxHandOver final : public QObject {
+class BoxHandOver final : public QObject, public platform::BetweenBoxes {
 public:
     // Whether key events go through a screen reader bridge: Qt's accessibility is active.
     using ReaderListens = std::function<bool()>;
     // Watches the program's input from now on; needs the application object.
     explicit BoxHandOver(ReaderListens readerListens = {});
     ~BoxHandOver() override;
-    // Returns once a box may show.
-    void AwaitTurn();
-    // The box has been answered; takes it.
-    void Answered(std::unique_ptr<QWidget> box);
+    void AwaitTurn() override;
+    void Answered(std::unique_ptr<QWidget> box) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,4 +89,4 @@ private:
     bool waiting_ = false;
 };
 
-} // namespace tobrella::platform
+} // namespace tobrella::workarounds
