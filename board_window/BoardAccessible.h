@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What screen readers see of the board: a table of 8 columns by 8 rows whose cells are the
-// discs, each named by its column, its row and who owns it ("Column 3, row 8: red"). Columns
-// and rows count from 1, columns from the left and rows from the top, so row 8 is the bottom
-// row, where discs land first.
+// What screen readers see of the board: a grid of 8 columns by 8 rows (a table to their table
+// commands, though not by role) whose cells are the discs, each named by its column, its row
+// and who owns it ("Column 3, row 8: red"). Columns and rows count from 1, columns from the
+// left and rows from the top, so row 8 is the bottom row, where discs land first.
 //
 // Screen readers follow the board as they follow a table view: their focus sits on one cell (the
 // cursor's landing cell, or the disc that just landed) and moves with it, and what the last move

@@ -8,7 +8,8 @@
 // yet, and the repeat then reaches the widgets as a new press. Seen with Qt 6.4 (Debian 12)
 // under openbox and mutter, and with Qt 6.8 (Debian 13) under openbox: without this, a held
 // digit dropped two to four discs. A press with the key code and time of the release just
-// before it is a repeat whatever Qt found; where Qt marked it, nothing changes.
+// before it is a repeat whatever Qt found; where Qt marked it, nothing changes. So no version is
+// checked: the check is each event's own, and a Qt that marks every repeat leaves this idle.
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,8 @@
 // (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), and Qt keeps the states it finds on a window
 // when it maps it. mutter, KWin, openbox, xfwm4 and metacity all keep them. openbox (3.6) then
 // gives no focus to the new window, as it would to a dialog, unless the window asks for it;
-// the other window managers focus it anyway. Under Wayland see WaylandShell.h.
+// the other window managers focus it anyway. Under Wayland see WaylandShell.h. No version is
+// checked: a Qt that adds such a flag would set the same states.
 
 class QWidget;
 
