@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from catalogue import TITLE, Texts  # noqa: E402
+from catalogue import IN_GERMAN_ENVIRONMENT, TITLE, Texts  # noqa: E402
 from harness import (TIMEOUT_SECONDS, EnvironmentFault, Failure, Processes,  # noqa: E402
                      exit_status, expect_accessibility_bus, run_in_own_desktop, run_tool,
                      wait_until, window_manager_manages)
@@ -29,7 +29,7 @@ INNER = "TOBRELLA_ATSPI_INNER"
 # translates.
 LANGUAGES = {
     "en": {"environment": {}, "no": "No", "ok": "OK"},
-    "de": {"environment": {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}, "no": "Nein", "ok": "OK"},
+    "de": {"environment": IN_GERMAN_ENVIRONMENT, "no": "Nein", "ok": "OK"},
 }
 
 

@@ -30,7 +30,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from catalogue import ENGLISH, TITLE, Texts  # noqa: E402
+from catalogue import ENGLISH, IN_GERMAN_ENVIRONMENT, TITLE, Texts  # noqa: E402
 from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
                      Processes, exit_status, log, run_tool, wait_until,
                      window_manager_manages)
@@ -50,7 +50,7 @@ MESSAGE = TITLE  # the winner and draw messages carry the application's title
 # Ja and "n" for Nein: a question box takes a button's letter only when the button has it.
 Language = collections.namedtuple("Language", "environment texts yes no")
 IN_ENGLISH = Language({}, ENGLISH, "Return", "Escape")
-IN_GERMAN = Language({"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}, Texts("de"), "j", "n")
+IN_GERMAN = Language(IN_GERMAN_ENVIRONMENT, Texts("de"), "j", "n")
 
 BACKGROUND = (0, 0, 192)
 CURSOR_RING = (0, 255, 255)

@@ -18,6 +18,10 @@ TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".
 TITLE = "Tobrella"
 MAKER = "Quenwick Designs"
 
+# How a German player's desktop chooses the language: the environment the harnesses add for a
+# game in German.
+IN_GERMAN_ENVIRONMENT = {"LANGUAGE": "de", "LANG": "de_DE.UTF-8"}
+
 # Each text by the name the harnesses use: its catalogue context and English source.
 TEXTS = {
     "red to move": ("Module1", "Next move player 1 (Red)"),
