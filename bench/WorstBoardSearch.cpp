@@ -89,61 +89,68 @@ void Print(const char* name, const BoardCells& board, long probes) {
     }
 }
 
-void Run(int steps, int restarts, unsigned seed) {
+// The free cells shuffled and dealt out, in their new order, onto a board of fixed cells: the
+// first `player1Count` to player 1, the rest to player 2.
+BoardCells Deal(BoardCells fixed, std::vector<int>& freeCells, std::size_t player1Count,
+                std::mt19937& random) {
+    std::shuffle(freeCells.begin(), freeCells.end(), random);
+    for (std::size_t i = 0; i < freeCells.size(); ++i) {
+        const int disc = freeCells[i];
+        fixed[disc % kColumns][disc / kColumns] = i < player1Count ? kPlayer1 : kPlayer2;
+    }
+    return fixed;
+}
+
+struct Hunt {
+    int steps;
+    int restarts;
+    std::mt19937 random;
     Search search;
-    std::mt19937 random(seed);
+
+    // Anneals from `restarts` fresh deals and prints the board that made the scan work hardest.
+    // The fixed cells keep their lines; the free cells may add none.
+    void PrintHardest(const char* name, const BoardCells& fixed, const std::vector<int>& freeCells,
+                      std::size_t player1Count) {
+        BoardCells best{};
+        long bestProbes = 0;
+        for (int restart = 0; restart < restarts; ++restart) {
+            std::vector<int> cells = freeCells;
+            const BoardCells start = Deal(fixed, cells, player1Count, random);
+            long probes = 0;
+            const BoardCells found =
+                Anneal(search, start, cells, CountLines(fixed), steps, random, probes);
+            if (probes > bestProbes) {
+                bestProbes = probes;
+                best = found;
+            }
+        }
+        Print(name, best, bestProbes);
+    }
+};
+
+void Run(int steps, int restarts, unsigned seed) {
+    Hunt hunt{steps, restarts, std::mt19937(seed), {}};
 
     // Full board, 32 each.
-    BoardCells best{};
-    long bestProbes = 0;
-    for (int restart = 0; restart < restarts; ++restart) {
-        BoardCells start{};
-        std::vector<int> cells;
-        for (int disc = 0; disc < kDiscCount; ++disc) {
-            cells.push_back(disc);
-        }
-        std::shuffle(cells.begin(), cells.end(), random);
-        for (int i = 0; i < kDiscCount; ++i) {
-            const int disc = cells[i];
-            start[disc % kColumns][disc / kColumns] = i < kDiscCount / 2 ? kPlayer1 : kPlayer2;
-        }
-        long probes = 0;
-        const BoardCells found = Anneal(search, start, cells, 0, steps, random, probes);
-        if (probes > bestProbes) {
-            bestProbes = probes;
-            best = found;
-        }
+    std::vector<int> everyCell;
+    for (int disc = 0; disc < kDiscCount; ++disc) {
+        everyCell.push_back(disc);
     }
-    Print("no line", best, bestProbes);
+    hunt.PrintHardest("no line", BoardCells{}, everyCell, kDiscCount / 2);
 
     // Column 7: empty above a vertical four of player 2; the rest full, 30 player 1 and 26
     // player 2, so that player 2 has just moved.
-    BoardCells bestWon{};
-    long bestWonProbes = 0;
-    for (int restart = 0; restart < restarts; ++restart) {
-        BoardCells start{};
-        std::vector<int> cells;
-        for (int y = 0; y < kRows; ++y) {
-            for (int x = 0; x < kColumns - 1; ++x) {
-                cells.push_back(DiscIndex(x, y));
-            }
-        }
-        std::shuffle(cells.begin(), cells.end(), random);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const int disc = cells[i];
-            start[disc % kColumns][disc / kColumns] = i < 30 ? kPlayer1 : kPlayer2;
-        }
-        for (int y = kRows - kLineLength; y < kRows; ++y) {
-            start[kColumns - 1][y] = kPlayer2;
-        }
-        long probes = 0;
-        const BoardCells found = Anneal(search, start, cells, 1, steps, random, probes);
-        if (probes > bestWonProbes) {
-            bestWonProbes = probes;
-            bestWon = found;
+    BoardCells verticalFourInColumn7{};
+    for (int y = kRows - kLineLength; y < kRows; ++y) {
+        verticalFourInColumn7[kColumns - 1][y] = kPlayer2;
+    }
+    std::vector<int> firstSevenColumns;
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kColumns - 1; ++x) {
+            firstSevenColumns.push_back(DiscIndex(x, y));
         }
     }
-    Print("won last", bestWon, bestWonProbes);
+    hunt.PrintHardest("won last", verticalFourInColumn7, firstSevenColumns, 30);
 }
 
 } // namespace
