@@ -213,11 +213,9 @@ TEST(RandomInputTest, NoSequenceOfInputsBreaksTheGame) {
                          " of " + std::to_string(client.width()) + " x " +
                          std::to_string(client.height()) + " at " +
                          std::to_string(session->fakes.screen.twipsPerPixelX) + " twips per pixel";
+                // A point in no column of the board stops the run at DropDisc's invariant, and
+                // the fixed seed replays it.
                 ++clicks;
-                // Every point of the client area lies in a column of the board.
-                const std::int16_t column = form.Rules().LastColumn;
-                ASSERT_TRUE(column >= 0 && column < kColumns)
-                    << "event " << event << ": " << action << " gave column " << column;
             }
         } else if (kind < 93) {
             // Mostly ordinary sizes, now and then a tiny or a very large one.

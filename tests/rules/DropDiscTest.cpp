@@ -97,8 +97,9 @@ TEST_F(DropDiscTest, AFullBoardWithoutALineIsADraw) {
     EXPECT_EQ(fakes.messageBoxes.shown[0].prompt, english::kDraw);
     EXPECT_EQ(fakes.messageBoxes.shown[0].style, MsgBoxStyle::OkOnly);
     EXPECT_EQ(fakes.messageBoxes.shown[0].title, std::nullopt);
-    EXPECT_LT(std::ranges::find(log, MsgBoxEntry(english::kDraw)),
-              std::ranges::find(log, CaptionEntry(english::kNextMovePlayer1)));
+    const auto captionAt = std::ranges::find(log, CaptionEntry(english::kNextMovePlayer1));
+    ASSERT_NE(captionAt, log.end()) << "the turn passes even after a draw";
+    EXPECT_LT(std::ranges::find(log, MsgBoxEntry(english::kDraw)), captionAt);
 }
 
 TEST_F(DropDiscTest, FourInARowOnTheLastCellIsAWinNotADraw) {

@@ -97,11 +97,12 @@ TEST_F(FindWinnerTest, EachProbeReadsFlashesAndRestoresItsDisc) {
 }
 
 TEST_F(FindWinnerTest, CheckRunStopsAtTheFirstCellThatIsNotThePlayers) {
-    Place(kPlayer1, {{0, 7}, {1, 7}, {2, 7}});
-    Place(kPlayer2, {{3, 7}});
+    // The player's own disc after the foreign one is not probed.
+    Place(kPlayer1, {{0, 7}, {1, 7}, {3, 7}});
+    Place(kPlayer2, {{2, 7}});
     RecordEvents();
     EXPECT_EQ(game.CheckRun(0, 7, 2, kPlayer1), 0);
-    EXPECT_EQ(ProbedCells(), (std::vector<Cell>{{1, 7}, {2, 7}, {3, 7}}));
+    EXPECT_EQ(ProbedCells(), (std::vector<Cell>{{1, 7}, {2, 7}}));
 
     // Runs that would leave the board, and unknown directions, probe nothing.
     log.clear();

@@ -27,6 +27,7 @@ TEST_F(NewGameTest, ClearsWhateverThePreviousGameLeftInTheDocumentedOrder) {
     StartGame();
     Play("0101010"); // won by player 1 in column 0
     ASSERT_TRUE(game.WinningLine.has_value());
+    ASSERT_TRUE(game.LastDrop.has_value());
     fakes.messageBoxes.shown.clear();
     game.GameState = GameStatus::Over;
     game.CurrentPlayer = kPlayer2;
@@ -54,6 +55,7 @@ TEST_F(NewGameTest, ClearsWhateverThePreviousGameLeftInTheDocumentedOrder) {
     EXPECT_EQ(game.CurrentPlayer, kPlayer1);
     EXPECT_EQ(game.Board, BoardCells{});
     EXPECT_FALSE(game.WinningLine.has_value());
+    EXPECT_FALSE(game.LastDrop.has_value());
     EXPECT_EQ(display.caption, english::kNextMovePlayer1);
     // Left to the layout and the clicks.
     EXPECT_EQ(game.LastColumn, 5);

@@ -98,14 +98,17 @@ struct Pressed {
 
 // Opens a box as the game does and answers it as a player does from the keyboard: the letter
 // the button's mnemonic marks, typed without Alt, or Enter where it has none (OK). A key that
-// answers nothing leaves the box to time out as Ok.
+// answers nothing fails, and the box is closed after five seconds.
 Pressed PressOnKeyboard(platform::MessageBoxes& boxes, MsgBoxStyle style,
                         QMessageBox::StandardButton button) {
     Pressed pressed;
     testing::WhenABoxShows([&](QMessageBox& shown) {
         QMessageBox* box = &shown;
-        QTimer::singleShot(5000, box, [box] { box->done(QMessageBox::Ok); });
         pressed.text = box->button(button)->text();
+        QTimer::singleShot(5000, box, [box, text = pressed.text] {
+            ADD_FAILURE() << "the key for \"" << text.toStdString() << "\" answered nothing";
+            box->done(QMessageBox::Ok);
+        });
         const QKeySequence mnemonic = QKeySequence::mnemonic(pressed.text);
         const Qt::Key key = mnemonic.isEmpty() ? Qt::Key_Return : mnemonic[0].key();
         // The letter as typed, which may be Cyrillic or Hebrew.
