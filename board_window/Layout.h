@@ -22,9 +22,8 @@ CellSize CellSizeFor(const platform::ClientRect& client, float twipsPerPixelX,
                      float twipsPerPixelY);
 
 // The column whose cell holds x (twips from the client area's left edge). A point exactly on
-// the boundary after an odd column rounds to the even column on its left. A point past the
-// eighth cell's end, which rounding may leave short of the client area's edge, is in the last
-// column.
+// the boundary between two columns goes to the even one of them. A point past the eighth cell's
+// end, which rounding may leave short of the client area's edge, is in the last column.
 std::int16_t ColumnAt(float x, std::int32_t cellWidth);
 
 } // namespace tobrella

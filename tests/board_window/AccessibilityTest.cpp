@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader gets of the board through Qt's accessibility: a grid of named cells, and
-// the events that make it speak as the game goes. The tree as AT-SPI shows it is checked by
-// tests/a11y/atspi_board.py, and what Orca says of a whole game by tests/a11y/orca_speech.py.
+// What a screen reader reads of the board through Qt's accessibility: a grid of named cells, and
+// the cell in focus with its news as the game goes. The events that make it speak go out only
+// where a screen reader listens, never on the offscreen platform: what Orca says of a whole game
+// is checked by tests/a11y/orca_speech.py, and the tree as AT-SPI shows it by atspi_board.py.
 
 #include "board_window/BoardAccessible.h"
 #include "tests/board_window/Form1Fixture.h"
@@ -96,7 +97,7 @@ using Spoken = std::pair<QString, QString>;
 
 class SpokenBoardTest : public Form1Fixture {
 protected:
-    // The one focused cell once the event loop has turned, when the board tells screen readers.
+    // The one cell in focus once the event loop has turned, as a screen reader reads it when told.
     Spoken Focused() {
         QCoreApplication::processEvents();
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&form.ClientArea());

@@ -41,7 +41,7 @@ TEST(TwipsTest, ConvertsBothWaysAndRoundsWholePixelsHalvesAwayFromZero) {
         {8280, 15, 552, 552},    // the board window's width at 96 DPI
         {6975, 12, 581.25, 581}, // its height at 120 DPI
         {2745, 10, 274.5, 275},  // a half: away from zero, not to the even 274
-        {3075, 10, 307.5, 308},  // a half with an even neighbour below
+        {3075, 10, 307.5, 308},  // a half: up, where the even neighbour is too
         {7, 15, 7.0 / 15, 0},    // under half a pixel
         {0, 15, 0, 0},
         {1440, TwipsPerPixel(110), 110, 110}, // a twips-per-pixel that is no whole number
