@@ -14,6 +14,11 @@
 
 namespace tobrella::testing {
 
+// The circle of the disc in this column and row, in the client area's pixels.
+inline QRectF CircleAt(Form1& form, std::int16_t column, std::int16_t row) {
+    return form.ClientArea().CircleOf(form.Shape1()[DiscIndex(column, row)]);
+}
+
 class Form1Fixture : public ::testing::Test {
 protected:
     // Shows the window, which loads it and asks who plays player 2.
@@ -37,7 +42,7 @@ protected:
 
     // A press at the middle of a column, in the client area's pixels.
     void ClickColumn(int column, Qt::MouseButton button = Qt::LeftButton) {
-        const QRect cell = form.ClientArea().CircleOf(form.Shape1()[column]).toRect();
+        const QRect cell = CircleAt(form, column, 0).toRect();
         QTest::mouseClick(&form.ClientArea(), button, Qt::NoModifier, cell.center());
     }
 

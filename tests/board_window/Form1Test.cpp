@@ -31,8 +31,7 @@ TEST_F(Form1Test, TheBoardIsPaintedAsWhiteDiscsOnDarkBlueAndShowsEveryMove) {
     ClickColumns("30");
     const QImage board = form.ClientArea().grab().toImage();
     auto centre = [&](int x, int y) {
-        return board.pixelColor(
-            form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]).center().toPoint());
+        return board.pixelColor(CircleAt(form, x, y).center().toPoint());
     };
     EXPECT_EQ(centre(3, 7), QColor(255, 0, 0));
     EXPECT_EQ(centre(0, 7), QColor(255, 255, 0));

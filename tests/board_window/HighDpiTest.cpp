@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sharp on every screen: the layout at 120 DPI (12 twips per pixel), clicks at the right edge up
-// to 480 DPI, and the drawing at a device pixel ratio of 2. CTest also runs the pixel-ratio
-// cases with QT_SCALE_FACTOR=2.
+// Sharp on every screen: clicks at 120 DPI (12 twips per pixel) and at the right edge up to 480
+// DPI, and the drawing at a device pixel ratio of 2; LayoutTest opens the window at 120 DPI. CTest
+// also runs the pixel-ratio cases with QT_SCALE_FACTOR=2.
 
-#include "platform/Twips.h"
 #include "tests/board_window/Form1Fixture.h"
 
 #include <QPainter>
@@ -13,21 +12,12 @@ namespace {
 
 using platform::MsgBoxResult;
 
-TEST(At120DpiTest, TheWindowKeepsItsSizeInTwipsAndClicksFindTheirColumns) {
+TEST(At120DpiTest, ClicksFindTheirColumns) {
     FakeServices fakes;
-    fakes.screen.twipsPerPixelX = 12;
-    fakes.screen.twipsPerPixelY = 12;
+    fakes.screen.SetDotsPerInch(120); // 12 twips per pixel
     fakes.messageBoxes.answers = {MsgBoxResult::No};
     Form1 form(fakes.services());
     form.show();
-
-    EXPECT_EQ(form.ClientArea().size(), QSize(690, 581)); // 8280 x 6975 twips
-    EXPECT_EQ(form.Rules().CellWidth, 1035);
-    EXPECT_EQ(form.Shape1()[63].left, 7245);
-    EXPECT_EQ(form.Shape1()[63].top, 6104); // 6972 / 8 = 871.5 rounds to the even 872
-    const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[63]);
-    EXPECT_DOUBLE_EQ(circle.width(), 872.0 / 12);
-    EXPECT_DOUBLE_EQ(circle.center().x(), (7245 + 1035 / 2.0) / 12);
 
     // Pixel 86 starts at 1032 twips, inside column 0; pixel 87 at 1044, in column 1.
     const std::pair<int, std::int16_t> clicks[] = {{0, 0}, {86, 0}, {87, 1}};
@@ -43,8 +33,7 @@ TEST(DenseScreenTest, TheRightMostPixelColumnIsInTheLastColumnAtEveryWidth) {
     for (const int dotsPerInch : {96, 120, 144, 192, 288, 360, 480}) {
         SCOPED_TRACE(::testing::Message() << dotsPerInch << " DPI");
         FakeServices fakes;
-        fakes.screen.twipsPerPixelX = platform::TwipsPerPixel(dotsPerInch);
-        fakes.screen.twipsPerPixelY = fakes.screen.twipsPerPixelX;
+        fakes.screen.SetDotsPerInch(dotsPerInch);
         fakes.messageBoxes.answers = {MsgBoxResult::No};
         Form1 form(fakes.services());
         form.show();
@@ -87,9 +76,7 @@ protected:
     void ExpectBoard(const QImage& image) {
         const double ratio = image.devicePixelRatio();
         EXPECT_EQ(image.size(), form.ClientArea().size() * ratio);
-        auto circle = [&](int x, int y) {
-            return form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]);
-        };
+        auto circle = [&](int x, int y) { return CircleAt(form, x, y); };
         EXPECT_EQ(At(image, circle(3, 7).center()), QColor(255, 0, 0));
         EXPECT_EQ(At(image, circle(0, 7).center()), QColor(255, 255, 0));
         EXPECT_EQ(At(image, circle(0, 6).center()), QColor(255, 0, 0));

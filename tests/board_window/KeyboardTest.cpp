@@ -113,7 +113,7 @@ TEST_F(KeyboardTest, TheCursorRingIsDrawnAroundTheLandingCell) {
     Press(Qt::Key_Left);
     const QImage board = form.ClientArea().grab().toImage();
     auto edge = [&](int x, int y) { // just inside the disc's outline, left of its centre
-        const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]);
+        const QRectF circle = CircleAt(form, x, y);
         return board.pixelColor(
             QPointF(circle.left() + circle.width() * 0.04, circle.center().y()).toPoint());
     };

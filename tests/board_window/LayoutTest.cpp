@@ -70,30 +70,44 @@ TEST(ColumnAtTest, GivesTheColumnUnderXWithHalfwayPointsToTheEvenColumn) {
     }
 }
 
+// Every disc in its cell of a grid of cells this size, in twips.
+void ExpectGrid(Form1& form, std::int32_t cellWidth, std::int32_t cellHeight) {
+    EXPECT_EQ(form.Rules().CellWidth, cellWidth);
+    for (std::int16_t x = 0; x < kColumns; ++x) {
+        for (std::int16_t y = 0; y < kRows; ++y) {
+            const Disc& disc = form.Shape1()[DiscIndex(x, y)];
+            ASSERT_EQ(disc.left, x * cellWidth);
+            ASSERT_EQ(disc.top, y * cellHeight);
+            ASSERT_EQ(disc.width, cellWidth);
+            ASSERT_EQ(disc.height, cellHeight);
+        }
+    }
+}
+
 class LayoutBoardTest : public Form1Fixture {
 protected:
     void SetUp() override { Open(MsgBoxResult::No); }
-
-    void ExpectGrid(std::int32_t cellWidth, std::int32_t cellHeight) {
-        EXPECT_EQ(game().CellWidth, cellWidth);
-        for (std::int16_t x = 0; x < kColumns; ++x) {
-            for (std::int16_t y = 0; y < kRows; ++y) {
-                const Disc& disc = form.Shape1()[DiscIndex(x, y)];
-                ASSERT_EQ(disc.left, x * cellWidth);
-                ASSERT_EQ(disc.top, y * cellHeight);
-                ASSERT_EQ(disc.width, cellWidth);
-                ASSERT_EQ(disc.height, cellHeight);
-            }
-        }
-    }
 };
 
-TEST_F(LayoutBoardTest, TheWindowOpensWithItsDesignClientArea) {
-    EXPECT_EQ(form.ClientArea().size(), QSize(552, 465));
-    ExpectGrid(1035, 872);
-    const Disc& last = form.Shape1()[63];
-    EXPECT_EQ(last.left, 7245);
-    EXPECT_EQ(last.top, 6104);
+// The same client area in twips, 8280 x 6975, and so the same grid on every screen.
+TEST(OpeningLayoutTest, TheWindowOpensWithItsDesignClientAreaAtEveryDensity) {
+    // At 120 DPI the client area is 6972 twips high: 6972 / 8 = 871.5 rounds to the even 872.
+    const std::pair<int, QSize> screens[] = {{96, {552, 465}}, {120, {690, 581}}};
+    for (const auto& [dotsPerInch, client] : screens) {
+        SCOPED_TRACE(::testing::Message() << dotsPerInch << " DPI");
+        FakeServices fakes;
+        fakes.screen.SetDotsPerInch(dotsPerInch);
+        fakes.messageBoxes.answers = {MsgBoxResult::No};
+        Form1 form(fakes.services());
+        form.show();
+        EXPECT_EQ(form.ClientArea().size(), client);
+        ExpectGrid(form, 1035, 872);
+        const QRectF last = CircleAt(form, 7, 7);
+        const float twipsPerPixel = fakes.screen.twipsPerPixelX;
+        EXPECT_DOUBLE_EQ(last.width(), 872.0 / twipsPerPixel);
+        EXPECT_DOUBLE_EQ(last.center().x(), (7245 + 1035 / 2.0) / twipsPerPixel);
+        EXPECT_DOUBLE_EQ(last.center().y(), (6104 + 872 / 2.0) / twipsPerPixel);
+    }
 }
 
 TEST_F(LayoutBoardTest, EveryResizeLaysTheGridOutAgainAndKeepsTheColours) {
@@ -106,12 +120,12 @@ TEST_F(LayoutBoardTest, EveryResizeLaysTheGridOutAgainAndKeepsTheColours) {
     form.resize(1200, 300 + form.menuBar()->height());
     QCoreApplication::sendPostedEvents(); // the main window lays out its client area
     EXPECT_EQ(form.ClientArea().size(), QSize(1200, 300));
-    ExpectGrid(2250, 562); // 4500 / 8 = 562.5 rounds to the even 562
+    ExpectGrid(form, 2250, 562); // 4500 / 8 = 562.5 rounds to the even 562
     for (int i = 0; i < kDiscCount; ++i) {
         EXPECT_EQ(form.FillColour(static_cast<std::int16_t>(i)), before[i]);
     }
     // Wide cells hold small circles, centred.
-    const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[0]);
+    const QRectF circle = CircleAt(form, 0, 0);
     EXPECT_DOUBLE_EQ(circle.width(), 562.0 / 15);
     EXPECT_DOUBLE_EQ(circle.center().x(), 2250.0 / 15 / 2);
 }
@@ -121,7 +135,7 @@ TEST_F(LayoutBoardTest, AfterAResizeTheDiscsArePaintedAtTheirNewSize) {
     const auto inside = [&](const QImage& board, double towardsEdge) {
         // A point on the circle's horizontal diameter, `towardsEdge` of the radius from the
         // centre to the right.
-        const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[DiscIndex(0, 7)]);
+        const QRectF circle = CircleAt(form, 0, 7);
         const QPointF point = circle.center() + QPointF(towardsEdge * circle.width() / 2, 0);
         return board.pixelColor(point.toPoint());
     };
@@ -144,7 +158,7 @@ TEST_F(LayoutBoardTest, EveryClientAreaSizeGivesItsCellsToEveryDisc) {
         }
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         form.ClientArea().resize(c.width, c.height);
-        ExpectGrid(c.cellWidth, c.cellHeight);
+        ExpectGrid(form, c.cellWidth, c.cellHeight);
     }
 }
 

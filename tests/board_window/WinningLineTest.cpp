@@ -18,7 +18,7 @@ protected:
         QColor ring;
     };
     DiscPixels PixelsOf(const QImage& board, std::int16_t x, std::int16_t y) {
-        const QRectF circle = form.ClientArea().CircleOf(form.Shape1()[DiscIndex(x, y)]);
+        const QRectF circle = CircleAt(form, x, y);
         const QPointF ring = circle.center() + QPointF(circle.width() * 0.34, 0);
         return {board.pixelColor(circle.center().toPoint()), board.pixelColor(ring.toPoint())};
     }

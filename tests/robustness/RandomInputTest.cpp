@@ -7,7 +7,6 @@
 
 #include "board_window/Form1.h"
 #include "platform/SequenceRandom.h"
-#include "platform/Twips.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/IndependentCheck.h"
@@ -130,8 +129,7 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
 constexpr std::array kDotsPerInch{96, 120, 144, 192, 240, 288, 360, 480};
 
 FakeServices& OnScreen(FakeServices& fakes, int dotsPerInch) {
-    fakes.screen.twipsPerPixelX = platform::TwipsPerPixel(dotsPerInch);
-    fakes.screen.twipsPerPixelY = fakes.screen.twipsPerPixelX;
+    fakes.screen.SetDotsPerInch(dotsPerInch);
     return fakes;
 }
 

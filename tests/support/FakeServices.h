@@ -6,6 +6,7 @@
 // scripted or a random number past the script throws, and the test fails with its message.
 
 #include "platform/Services.h"
+#include "platform/Twips.h"
 #include "platform/Version.h"
 #include "rules/BoardDisplay.h"
 
@@ -95,6 +96,10 @@ class FakeScreen final : public platform::Screen {
 public:
     float TwipsPerPixelX() const override { return twipsPerPixelX; }
     float TwipsPerPixelY() const override { return twipsPerPixelY; }
+    // A screen of this logical density on both axes; 96 DPI is 15 twips per pixel.
+    void SetDotsPerInch(int dotsPerInch) {
+        twipsPerPixelX = twipsPerPixelY = platform::TwipsPerPixel(dotsPerInch);
+    }
     float twipsPerPixelX = 15;
     float twipsPerPixelY = 15;
 };

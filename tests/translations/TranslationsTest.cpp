@@ -9,6 +9,7 @@
 #include "board_window/Form1.h"
 #include "platform/QtServices.h"
 #include "splash/frmSplash.h"
+#include "tests/board_window/Form1Fixture.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/FakeServices.h"
@@ -235,9 +236,7 @@ class HebrewForm1Test : public TranslatedForm1Test {
 protected:
     HebrewForm1Test() : TranslatedForm1Test({"he-IL"}) {}
 
-    QPoint CentreOf(int column, int row) {
-        return form.ClientArea().CircleOf(form.Shape1()[DiscIndex(column, row)]).center().toPoint();
-    }
+    QPoint CentreOf(int column, int row) { return CircleAt(form, column, row).center().toPoint(); }
 };
 
 // The board is a picture of the upright grid: the menu and dialogs mirror, the board does not.
