@@ -6,7 +6,7 @@ Starts its own X server (Xvfb), session bus and window manager (openbox) (harnes
 runs the game with Qt's accessibility bridge switched on, answers the opponent question through
 the tree, plays a short game with the keyboard and checks what the tree says on the way: the
 board's 64 cell names, the cell each move puts in focus with whose move it is now, the caption,
-and the message boxes' texts.
+and the message boxes' texts; the game then ends with status 0.
 
 Usage: atspi_board.py PROGRAM [LANGUAGE]. With a language (de) the game runs in it, as
 LANGUAGE and LANG choose, and every text read must be that language's. Exits 77 (skipped)
@@ -16,12 +16,13 @@ the desktop's fault, not the game's: the check then runs again on a fresh deskto
 
 import os
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import IN_GERMAN_ENVIRONMENT, TITLE, Texts  # noqa: E402
 from harness import (TIMEOUT_SECONDS, EnvironmentFault, Failure, Processes,  # noqa: E402
-                     exit_status, expect_accessibility_bus, run_in_own_desktop, run_tool,
-                     wait_until, window_manager_manages)
+                     exit_status, expect_accessibility_bus, expect_ended_well,
+                     run_in_own_desktop, run_tool, wait_until, window_manager_manages)
 
 INNER = "TOBRELLA_ATSPI_INNER"
 
@@ -122,14 +123,19 @@ def check_game(program, language):
 
     texts, qt = Texts(language), LANGUAGES[language]
     cell = texts.cell
-    with Processes() as processes:
+    with Processes() as processes, tempfile.TemporaryFile("w+") as errors:
         window_manager = processes.start(["openbox", "--sm-disable"])
         wait_until(window_manager_manages, "openbox to manage the screen",
                    process=window_manager, fault=EnvironmentFault)
-        game = processes.start([program], stdout=None, stderr=None,
+        game = processes.start([program], stdout=None, stderr=errors,
                                env=dict(os.environ, QT_QPA_PLATFORM="xcb",
                                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                         **qt["environment"]))
+
+        def game_errors():
+            errors.seek(0)
+            return errors.read()
+
         try:
             answer(texts("opponent"), texts("opponent question"), qt["no"])
             board_window = wait_for("the board window",
@@ -171,7 +177,9 @@ def check_game(program, language):
             answer(texts("game over"), texts("new game question"), qt["no"])
             game.wait(timeout=TIMEOUT_SECONDS)
         except Failure as failure:
-            raise Failure(f"{failure} {focused_cells}")
+            raise Failure(f"{failure} {focused_cells}; the game's standard error:\n"
+                          f"{game_errors()}")
+        expect_ended_well(game, game_errors())
 
 
 if __name__ == "__main__":

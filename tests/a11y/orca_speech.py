@@ -37,9 +37,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import MAKER, TITLE, Texts  # noqa: E402
 from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
-                     Processes, exit_status, expect_accessibility_bus, run_in_own_desktop,
-                     run_tool, wait_until, window_manager_manages)
-from reruns import LEAK_CHECKER_CRASHED  # noqa: E402
+                     Processes, exit_status, expect_accessibility_bus, expect_ended_well,
+                     run_in_own_desktop, run_tool, wait_until, window_manager_manages)
 
 INNER = "TOBRELLA_ORCA_INNER"
 STEP_TIMEOUT = 15  # seconds for Orca to say what a step must make it say
@@ -153,12 +152,12 @@ class SpeechLog:
         except FileNotFoundError:
             return []
 
-    def step(self, action, expected, timeout=STEP_TIMEOUT):
+    def step(self, action, expected):
         """The lines spoken after `action`: once each expected text has been spoken, in order,
         and Orca has then been quiet for a moment."""
         try:
             wait_until(lambda: contains_in_order(self.lines()[self.read:], expected), action,
-                       RECORD_WAIT if self.record else timeout, poll=POLL)
+                       RECORD_WAIT if self.record else STEP_TIMEOUT, poll=POLL)
         except Failure:
             if not self.record:
                 spoken = self.lines()[self.read:]
@@ -276,11 +275,6 @@ def play(args):
         with open(game_errors, "w") as errors:
             game = processes.start([args.program], env=game_env, stderr=errors)
         scenario(log, texts, game, args.release)
-        if game.returncode != 0:
-            with open(game_errors) as errors:
-                if LEAK_CHECKER_CRASHED in errors.read():
-                    raise EnvironmentFault("the leak checker crashed as the game ended")
-            raise Failure(f"the game ended with status {game.returncode}")
     except Failure:
         if os.path.exists(game_errors):
             with open(game_errors) as errors:
@@ -289,6 +283,8 @@ def play(args):
     finally:
         processes.stop_all()
         print_transcript(log.transcript, args.transcript)
+    with open(game_errors) as errors:
+        expect_ended_well(game, errors.read())
 
 
 def print_transcript(transcript, path):

@@ -31,10 +31,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import ENGLISH, IN_GERMAN_ENVIRONMENT, TITLE, Texts  # noqa: E402
-from harness import (TOOL_TIMEOUT_SECONDS, EnvironmentFault, Failure,  # noqa: E402
-                     Processes, exit_status, log, run_tool, wait_until,
-                     window_manager_manages)
-from reruns import LEAK_CHECKER_CRASHED, run_with_reruns  # noqa: E402
+from harness import (TOOL_TIMEOUT_SECONDS, Failure, Processes, exit_status,  # noqa: E402
+                     expect_ended_well, log, run_tool, wait_until, window_manager_manages)
+from reruns import run_with_reruns  # noqa: E402
 
 COLUMNS = 8
 ROWS = 8
@@ -410,7 +409,7 @@ class Session:
 
     def hold(self, key, seconds):
         """Holds a key down for a while, with the key repeat a person may have chosen: the first
-        repeat after 250 ms, then one every 30 ms (the desktop may have its own settings)."""
+        repeat after 250 ms, then 30 a second (the desktop may have its own settings)."""
         self.tool("xset", "r", "rate", "250", "30")
         self.tool("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
 
@@ -446,7 +445,7 @@ class Session:
         return box
 
     def others_on_screen(self, window):
-        """(x, y, width, height) of each of the game's other windows, frame included."""
+        """(x, y, width, height) of each of the game's other windows, as windows() has them."""
         return [rect for other, (_name, *rect) in self.windows().items() if other != window]
 
     def resize(self, window, width, height):
@@ -539,13 +538,7 @@ class Session:
 
     def expect_exit_status_0(self):
         wait_until(lambda: self.game.poll() is not None, "the game to end")
-        if self.game.returncode != 0:
-            errors = self.game_errors()
-            if LEAK_CHECKER_CRASHED in errors:
-                raise EnvironmentFault(f"the game ended with status {self.game.returncode}: "
-                                       f"{LEAK_CHECKER_CRASHED}")
-            raise Failure(f"the game ended with status {self.game.returncode}, not 0; "
-                          f"its standard error:\n{errors}")
+        expect_ended_well(self.game, self.game_errors())
         log("the game ended with status 0")
 
     def expect_caption(self, window, caption):

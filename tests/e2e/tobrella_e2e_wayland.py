@@ -502,7 +502,8 @@ class ProtocolTrace:
 
 
 def bell_heard(session, before, whose):
-    """The peak of the bell recorded from the null sink since the mark; fails without one."""
+    """Waits for a sound on the null sink since the mark, and says how loud it was; fails
+    without one."""
     peak = wait_until(lambda: session.sound.sound_since(before), whose)
     return f"a sound of peak {peak} recorded from the null sink"
 
@@ -513,7 +514,6 @@ class SoundServer:
 
     def __init__(self, session):
         self.session = session
-        self.env = session.env
         self.socket = self.recording = self.server = self.recorder = None
 
     def start(self):
@@ -766,8 +766,8 @@ def scenario_desktop(session):
     """The start-up set on a desktop's own compositor: the splash with the keyboard focus (out
     of KWin's task bar and switcher), a key's hand-over, the question, the board, the bell for a
     full column (mutter's, on the game's request, or the game's own under KWin), heard, and the
-    close request; then a close request on the splash
-    alone. Both starts end with status 0."""
+    close request, which ends the game with status 0; then a close request on the splash alone
+    (close_splash)."""
     session.launch()
     session.focused_window(SPLASH_TITLE)
     splash_seen = time.monotonic()
@@ -785,7 +785,7 @@ def scenario_desktop(session):
             "over, this run cannot tell which")
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
-    before, bells = fill_column(session), session.trace.bells
+    before, bells = fill_column(session), session.trace.update().bells
     session.press("1")  # the column is full
     if session.window_manager == "mutter":
         # The game asks mutter to ring its own bell, and mutter plays it.

@@ -3,10 +3,11 @@
 77 that CTest counts as skipped, and reruns.EnvironmentFault), waits with a deadline, and the
 processes of a desktop of its own, Xvfb and D-Bus among them.
 
-Every process a harness starts goes through Processes.start, in a process group of its own, and
-is ended with that group: when the run leaves the `with` block, when the interpreter exits, and
-when CTest ends a test that runs too long with SIGTERM. A desktop that fails half-way through
-its start leaves nothing running.
+Every process a harness keeps running goes through Processes.start, in a process group of its
+own, and is ended with that group: when the run leaves the `with` block, when the interpreter
+exits, and when CTest ends a test that runs too long with SIGTERM. A desktop that fails half-way
+through its start leaves nothing running. A tool that answers and ends runs with a time limit
+(run_tool).
 """
 
 import atexit
@@ -19,8 +20,8 @@ import subprocess
 import sys
 import time
 
-from reruns import (EnvironmentFault, raise_environment_fault_in, report_environment_fault,
-                    run_with_reruns)
+from reruns import (LEAK_CHECKER_CRASHED, EnvironmentFault, raise_environment_fault_in,
+                    report_environment_fault, run_with_reruns)
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for every harness
 
@@ -58,6 +59,18 @@ def exit_status(check, inside=False):
         return 1
     print("PASSED", flush=True)
     return 0
+
+
+def expect_ended_well(game, errors):
+    """The game, ended, ended with status 0. Otherwise the run fails with its standard error,
+    `errors`, or reruns when the leak checker itself crashed as the game ended (reruns.py)."""
+    if game.returncode == 0:
+        return
+    if LEAK_CHECKER_CRASHED in errors:
+        raise EnvironmentFault(f"the game ended with status {game.returncode}: "
+                               f"{LEAK_CHECKER_CRASHED}")
+    raise Failure(f"the game ended with status {game.returncode}, not 0; its standard error:\n"
+                  f"{errors}")
 
 
 def log(message):

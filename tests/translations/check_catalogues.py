@@ -79,11 +79,19 @@ def gettext_problems(args, folder, scratch):
 
 
 def message_ids(po):
-    """The msgids of a .po file's text, the header's empty one left out."""
-    for line in po.splitlines():
+    """The msgids of a .po file's text, the header's empty one left out. A text with a line break
+    starts as msgid "" and goes on in the lines after it, even unwrapped."""
+    msgid = None
+    for line in po.splitlines() + [""]:
         line = line.removeprefix("#~ ")
-        if line.startswith('msgid "') and line != 'msgid ""':
-            yield line[len('msgid "'):-1]
+        if line.startswith('msgid "'):
+            msgid = line[len('msgid "'):-1]
+        elif msgid is not None and line.startswith('"'):
+            msgid += line[1:-1]
+        else:
+            if msgid:
+                yield msgid
+            msgid = None
 
 
 def main():
