@@ -86,7 +86,8 @@ fi
 dpkg-deb -x "$deb" "$work/root"
 desktop_file="$work/root/usr/share/applications/$app_id.desktop"
 # desktop-file-validate reports warnings with a zero exit status.
-validation=$(desktop-file-validate "$desktop_file" 2>&1) && ! grep -Eq 'warning|error' <<<"$validation" ||
+validation=$(desktop-file-validate "$desktop_file" 2>&1) &&
+  ! grep -Eq 'warning|error' <<<"$validation" ||
   fail "installed desktop entry is invalid: $validation"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "installed metainfo is invalid"

@@ -62,8 +62,9 @@ def exit_status(check, inside=False):
 
 
 def expect_ended_well(game, errors):
-    """The game, ended, ended with status 0. Otherwise the run fails with its standard error,
-    `errors`, or reruns when the leak checker itself crashed as the game ended (reruns.py)."""
+    """Fails unless the game, which has ended, ended with status 0, showing its standard error,
+    `errors`; a crash of the leak checker itself as the game ended is a fault of the environment
+    (reruns.py)."""
     if game.returncode == 0:
         return
     if LEAK_CHECKER_CRASHED in errors:
