@@ -19,6 +19,24 @@ inline QRectF CircleAt(Form1& form, std::int16_t column, std::int16_t row) {
     return form.ClientArea().CircleOf(form.Shape1()[DiscIndex(column, row)]);
 }
 
+// A board window shown on a screen of this density, with player 2 a person.
+class ShownOnScreen {
+public:
+    explicit ShownOnScreen(int dotsPerInch) : form(Prepared(fakes, dotsPerInch).services()) {
+        form.show();
+    }
+
+    FakeServices fakes;
+    Form1 form;
+
+private:
+    static FakeServices& Prepared(FakeServices& fakes, int dotsPerInch) {
+        fakes.screen.SetDotsPerInch(dotsPerInch);
+        fakes.messageBoxes.answers = {platform::MsgBoxResult::No};
+        return fakes;
+    }
+};
+
 class Form1Fixture : public ::testing::Test {
 protected:
     // Shows the window, which loads it and asks who plays player 2.

@@ -13,11 +13,8 @@ namespace {
 using platform::MsgBoxResult;
 
 TEST(At120DpiTest, ClicksFindTheirColumns) {
-    FakeServices fakes;
-    fakes.screen.SetDotsPerInch(120); // 12 twips per pixel
-    fakes.messageBoxes.answers = {MsgBoxResult::No};
-    Form1 form(fakes.services());
-    form.show();
+    ShownOnScreen shown(120); // 12 twips per pixel
+    Form1& form = shown.form;
 
     // Pixel 86 starts at 1032 twips, inside column 0; pixel 87 at 1044, in column 1.
     const std::pair<int, std::int16_t> clicks[] = {{0, 0}, {86, 0}, {87, 1}};
@@ -32,11 +29,8 @@ TEST(At120DpiTest, ClicksFindTheirColumns) {
 TEST(DenseScreenTest, TheRightMostPixelColumnIsInTheLastColumnAtEveryWidth) {
     for (const int dotsPerInch : {96, 120, 144, 192, 288, 360, 480}) {
         SCOPED_TRACE(::testing::Message() << dotsPerInch << " DPI");
-        FakeServices fakes;
-        fakes.screen.SetDotsPerInch(dotsPerInch);
-        fakes.messageBoxes.answers = {MsgBoxResult::No};
-        Form1 form(fakes.services());
-        form.show();
+        ShownOnScreen shown(dotsPerInch);
+        Form1& form = shown.form;
         // Column 7 alone takes every disc, which alternate in colour: no line, no question.
         std::vector<int> lostWidths;
         for (int width = 100; width <= 1200; ++width) {

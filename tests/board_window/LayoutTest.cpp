@@ -95,15 +95,12 @@ TEST(OpeningLayoutTest, TheWindowOpensWithItsDesignClientAreaAtEveryDensity) {
     const std::pair<int, QSize> screens[] = {{96, {552, 465}}, {120, {690, 581}}};
     for (const auto& [dotsPerInch, client] : screens) {
         SCOPED_TRACE(::testing::Message() << dotsPerInch << " DPI");
-        FakeServices fakes;
-        fakes.screen.SetDotsPerInch(dotsPerInch);
-        fakes.messageBoxes.answers = {MsgBoxResult::No};
-        Form1 form(fakes.services());
-        form.show();
+        ShownOnScreen shown(dotsPerInch);
+        Form1& form = shown.form;
         EXPECT_EQ(form.ClientArea().size(), client);
         ExpectGrid(form, 1035, 872);
         const QRectF last = CircleAt(form, 7, 7);
-        const float twipsPerPixel = fakes.screen.twipsPerPixelX;
+        const float twipsPerPixel = shown.fakes.screen.twipsPerPixelX;
         EXPECT_DOUBLE_EQ(last.width(), 872.0 / twipsPerPixel);
         EXPECT_DOUBLE_EQ(last.center().x(), (7245 + 1035 / 2.0) / twipsPerPixel);
         EXPECT_DOUBLE_EQ(last.center().y(), (6104 + 872 / 2.0) / twipsPerPixel);
