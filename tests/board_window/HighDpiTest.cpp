@@ -70,14 +70,13 @@ protected:
     void ExpectBoard(const QImage& image) {
         const double ratio = image.devicePixelRatio();
         EXPECT_EQ(image.size(), form.ClientArea().size() * ratio);
-        auto circle = [&](int x, int y) { return CircleAt(form, x, y); };
-        EXPECT_EQ(At(image, circle(3, 7).center()), QColor(255, 0, 0));
-        EXPECT_EQ(At(image, circle(0, 7).center()), QColor(255, 255, 0));
-        EXPECT_EQ(At(image, circle(0, 6).center()), QColor(255, 0, 0));
-        EXPECT_EQ(At(image, circle(7, 0).center()), QColor(255, 255, 255));
+        EXPECT_EQ(At(image, CircleAt(form, 3, 7).center()), QColor(255, 0, 0));
+        EXPECT_EQ(At(image, CircleAt(form, 0, 7).center()), QColor(255, 255, 0));
+        EXPECT_EQ(At(image, CircleAt(form, 0, 6).center()), QColor(255, 0, 0));
+        EXPECT_EQ(At(image, CircleAt(form, 7, 0).center()), QColor(255, 255, 255));
         EXPECT_EQ(At(image, QPointF(0.25, 0.25)), QColor(0, 0, 192)) << "between the discs";
         // The outline is one device pixel: two device pixels inside the circle is the fill.
-        const QRectF red = circle(3, 7);
+        const QRectF red = CircleAt(form, 3, 7);
         const QPointF inside(red.left() + 2.5 / ratio, red.center().y());
         EXPECT_EQ(At(image, inside), QColor(255, 0, 0));
     }
