@@ -22,19 +22,13 @@ inline QRectF CircleAt(Form1& form, std::int16_t column, std::int16_t row) {
 // A board window shown on a screen of this density, with player 2 a person.
 class ShownOnScreen {
 public:
-    explicit ShownOnScreen(int dotsPerInch) : form(Prepared(fakes, dotsPerInch).services()) {
+    explicit ShownOnScreen(int dotsPerInch) : fakes(dotsPerInch), form(fakes.services()) {
+        fakes.messageBoxes.answers = {platform::MsgBoxResult::No};
         form.show();
     }
 
     FakeServices fakes;
     Form1 form;
-
-private:
-    static FakeServices& Prepared(FakeServices& fakes, int dotsPerInch) {
-        fakes.screen.SetDotsPerInch(dotsPerInch);
-        fakes.messageBoxes.answers = {platform::MsgBoxResult::No};
-        return fakes;
-    }
 };
 
 class Form1Fixture : public ::testing::Test {

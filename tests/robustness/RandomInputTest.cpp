@@ -128,15 +128,10 @@ std::string BrokenInvariant(Form1& form, const platform::Screen& screen) {
 // the eight cells, each a whole number of twips, can end a pixel short of the client area's edge.
 constexpr std::array kDotsPerInch{96, 120, 144, 192, 240, 288, 360, 480};
 
-FakeServices& OnScreen(FakeServices& fakes, int dotsPerInch) {
-    fakes.screen.SetDotsPerInch(dotsPerInch);
-    return fakes;
-}
-
 // One run of the program, from the board window's first showing until "No" to "New game?".
 struct Session {
     Session(platform::RandomSource& computer, int dotsPerInch)
-        : services(OnScreen(fakes, dotsPerInch).services(computer)), form(services) {}
+        : fakes(dotsPerInch), services(fakes.services(computer)), form(services) {}
 
     FakeServices fakes;
     platform::Services services;

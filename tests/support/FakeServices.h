@@ -94,14 +94,15 @@ public:
 
 class FakeScreen final : public platform::Screen {
 public:
+    FakeScreen() : FakeScreen(96) {}
+    // A screen of this logical density on both axes; 96 DPI is 15 twips per pixel.
+    explicit FakeScreen(int dotsPerInch)
+        : twipsPerPixelX(platform::TwipsPerPixel(dotsPerInch)), twipsPerPixelY(twipsPerPixelX) {}
+
     float TwipsPerPixelX() const override { return twipsPerPixelX; }
     float TwipsPerPixelY() const override { return twipsPerPixelY; }
-    // A screen of this logical density on both axes; 96 DPI is 15 twips per pixel.
-    void SetDotsPerInch(int dotsPerInch) {
-        twipsPerPixelX = twipsPerPixelY = platform::TwipsPerPixel(dotsPerInch);
-    }
-    float twipsPerPixelX = 15;
-    float twipsPerPixelY = 15;
+    float twipsPerPixelX;
+    float twipsPerPixelY;
 };
 
 // The program's own title and, unless a test sets another, its own version.
@@ -143,6 +144,10 @@ public:
 
 // All the services at once, as the game takes them.
 struct FakeServices {
+    FakeServices() = default;
+    // On a screen of this logical density.
+    explicit FakeServices(int dotsPerInch) : screen(dotsPerInch) {}
+
     FakeMessageBoxes messageBoxes;
     CountingSpeaker speaker;
     FakeScreen screen;
