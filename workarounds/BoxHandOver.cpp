@@ -35,7 +35,10 @@ BoxHandOver::BoxHandOver(ReaderListens readerListens)
 }
 
 BoxHandOver::~BoxHandOver() {
-    delete answeredBox_;
+    // The program ended within the half second of these.
+    for (const QPointer<QWidget>& box : answeredBoxes_) {
+        delete box;
+    }
 }
 
 void BoxHandOver::AwaitTurn() {
@@ -53,8 +56,10 @@ void BoxHandOver::AwaitTurn() {
 
 void BoxHandOver::Answered(std::unique_ptr<QWidget> box) {
     answered_.start();
-    answeredBox_ = box.release();
-    QTimer::singleShot(kLongestWait, answeredBox_, &QObject::deleteLater);
+    std::erase_if(answeredBoxes_, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    QWidget* answered = box.release();
+    answeredBoxes_.emplace_back(answered);
+    QTimer::singleShot(kLongestWait, answered, &QObject::deleteLater);
 }
 
 void BoxHandOver::Await() {

@@ -17,9 +17,10 @@
 // Meanwhile other input is dropped: the window beneath is in the middle of the move that brought
 // up the boxes, and a key pressed before a question shows must not answer it unheard.
 //
-// The answered box itself lives on, hidden, for half a second: the bridge may still hold key
-// events for it (the release of the key that answered it), and drops the copy of an event whose
-// target has gone, without freeing it (Qt 6.4 to 6.11).
+// The answered box itself lives on, hidden, for half a second, as does one answered before it
+// whose half second is not out: the bridge may still hold key events for it (the release of the
+// key that answered it), and drops the copy of an event whose target has gone, without freeing it
+// (Qt 6.4 to 6.11).
 
 #include "platform/BetweenBoxes.h"
 
@@ -35,6 +36,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 
@@ -85,7 +87,7 @@ private:
     std::deque<Held> heldByBridge_; // oldest first, as the bridge passes them on
     bool readerBehind_ = false;
     QElapsedTimer answered_;
-    QPointer<QWidget> answeredBox_;
+    std::vector<QPointer<QWidget>> answeredBoxes_; // each living out its half second
     bool waiting_ = false;
 };
 

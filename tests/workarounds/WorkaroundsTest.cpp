@@ -193,6 +193,23 @@ TEST(BoxHandOverTest, ABoxAnsweredByAKeyHandsOverOnceTheKeyIsUp) {
     EXPECT_TRUE(board.keys.empty()) << "a key pressed between the boxes reached the board";
 }
 
+// An answered box lives out its half second, one that another box followed within it too; the
+// program may end sooner, and every box still living goes with the hand-over.
+TEST(BoxHandOverTest, EveryBoxStillLivingOutItsHalfSecondGoesWithIt) {
+    std::vector<QPointer<QWidget>> answered;
+    {
+        BoxHandOver handOver;
+        for (int box = 0; box < 2; ++box) {
+            auto widget = std::make_unique<QWidget>();
+            answered.emplace_back(widget.get());
+            handOver.Answered(std::move(widget));
+        }
+        ASSERT_TRUE(answered[0] && answered[1]) << "a box went before its half second was out";
+    }
+    EXPECT_FALSE(answered[0]) << "the box answered first outlived the hand-over";
+    EXPECT_FALSE(answered[1]) << "the box answered last outlived the hand-over";
+}
+
 // Qt's screen reader bridge, with a screen reader that takes `readerTakes` over each key event,
 // one at a time. The bridge holds each key event from the window system until the screen reader
 // has answered for it, then passes a copy on to the event's target if the target still exists;
