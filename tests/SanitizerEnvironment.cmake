@@ -1,9 +1,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Read by CTest before it runs the tests of a sanitized build: every test, whichever way it is
-# registered, runs with the leak suppressions for third-party libraries.
-set(suppressions "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
-if(DEFINED ENV{LSAN_OPTIONS} AND NOT "$ENV{LSAN_OPTIONS}" STREQUAL "")
-    set(ENV{LSAN_OPTIONS} "$ENV{LSAN_OPTIONS}:${suppressions}")
-else()
-    set(ENV{LSAN_OPTIONS} "${suppressions}")
-endif()
+# registered, runs with the leak suppressions for third-party libraries, and with the library
+# that keeps every library loaded to the end (support/KeepLibrariesLoaded.cpp says why), at
+# TOBRELLA_KEEP_LIBRARIES_LOADED.
+
+# Adds an option to a colon-separated list in the environment: the caller's own options stay.
+function(add_to_environment variable option)
+    if(DEFINED ENV{${variable}} AND NOT "$ENV{${variable}}" STREQUAL "")
+        set(ENV{${variable}} "$ENV{${variable}}:${option}")
+    else()
+        set(ENV{${variable}} "${option}")
+    endif()
+endfunction()
+
+add_to_environment(LSAN_OPTIONS "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+add_to_environment(LD_PRELOAD "${TOBRELLA_KEEP_LIBRARIES_LOADED}")
+# A preloaded library comes before the sanitizers' runtime, which then refuses to start unless
+# told that this is meant.
+add_to_environment(ASAN_OPTIONS verify_asan_link_order=0)
