@@ -88,6 +88,12 @@ EDGE_CONTRAST = 150
 WINDOW_MANAGER_FRAME = 40
 # The splash's timer hands over two seconds after the splash loads.
 SPLASH_TIMER_SECONDS = 2.0
+# A person looks at a board that has just come up, or come back from behind a box, before
+# clicking into it. mutter 48 (Debian 13) relies on that under X11: for about a fifth of a second
+# after it has focused a new Qt 6.8 window, a click there is lost, as mutter keeps the pointer's
+# press and Qt passes over the copy it gets from the pointer's own device (seen with a bare Qt
+# window too; not with xev's, nor under mutter 43 or the other window managers here).
+GLANCE_SECONDS = 0.5
 
 
 # The instance name of the window that shows when the window manager is ready for the game.
@@ -514,6 +520,7 @@ class Session:
         self.expect_caption(board, self.say("red to move"))
         self.expect_board(board, EMPTY_BOARD)
         self.moves = ""
+        time.sleep(GLANCE_SECONDS)
 
     def board_window(self):
         captions = (self.say("red to move"), self.say("yellow to move"))
