@@ -90,9 +90,9 @@ WINDOW_MANAGER_FRAME = 40
 SPLASH_TIMER_SECONDS = 2.0
 # A person looks at a board that has just come up, or come back from behind a box, before
 # clicking into it. mutter 48 (Debian 13) relies on that under X11: for about a fifth of a second
-# after it has focused a new Qt 6.8 window, a click there is lost, as mutter keeps the pointer's
-# press and Qt passes over the copy it gets from the pointer's own device (seen with a bare Qt
-# window too; not with xev's, nor under mutter 43 or the other window managers here).
+# after it has focused a new Qt 6.8 window, a click there is lost: the window gets the press from
+# the pointer device alone, which Qt passes over, and not from the core pointer (seen with a bare
+# Qt window too; not with xev's, nor under mutter 43 or the other window managers here).
 GLANCE_SECONDS = 0.5
 
 
