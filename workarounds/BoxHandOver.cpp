@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <functional>
@@ -35,10 +36,7 @@ BoxHandOver::BoxHandOver(ReaderListens readerListens)
 }
 
 BoxHandOver::~BoxHandOver() {
-    // The program ended within the half second of these.
-    for (const QPointer<QWidget>& box : answeredBoxes_) {
-        delete box;
-    }
+    qDeleteAll(answeredBoxes_); // the program ended within their half second
 }
 
 void BoxHandOver::AwaitTurn() {
