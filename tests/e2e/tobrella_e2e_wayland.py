@@ -102,7 +102,10 @@ class CompositorSession(e2e.Session):
         """Skips the run when a tool, Qt's Wayland plugin, the person's program (`person`) or
         Debian's python3-gi (`gi`, for mutter's remote desktop) is missing."""
         missing = [tool for tool in tools if shutil.which(tool) is None]
-        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+        # Qt 6.4 to 6.9 name the plugin libqwayland-generic.so (beside libqwayland-egl.so);
+        # from Qt 6.10 the two are one, libqwayland.so.
+        if not any(glob.glob(f"/usr/lib/*/qt6/plugins/platforms/{plugin}.so")
+                   for plugin in ("libqwayland-generic", "libqwayland")):
             missing.append("Qt's Wayland platform plugin (qt6-wayland)")
         if person and not (self.person_path and os.access(self.person_path, os.X_OK)):
             missing.append("tobrella-wayland-person (built with the Wayland development files)")
