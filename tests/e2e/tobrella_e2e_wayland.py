@@ -444,9 +444,10 @@ class ProtocolTrace:
 
     # libwayland 1.21 (Debian 12) writes "-> xdg_toplevel@33.set_title(...)"; 1.23 (Debian 13)
     # names the event queue first, "{Default Queue}  -> xdg_toplevel#33.set_title(...)", and
-    # marks object ids with # rather than @.
+    # marks object ids with # rather than @; 1.26 (unstable) stamps each line with the time of
+    # day, "[06:21:24.347853]", rather than milliseconds, "[  8868.581]".
     LINE = re.compile(
-        rb"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
+        rb"^\[\s*[\d.:]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
     def __init__(self, path):
         self.path = path
