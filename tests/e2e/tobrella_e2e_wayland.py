@@ -439,6 +439,11 @@ APPLICATIONS_MENU = f"""\
 """
 
 
+# The requests that ask the compositor to ring its bell: GNOME's shell protocol, which the game
+# uses, and the standard one, which Qt 6.11 rings itself where the compositor offers it.
+BELL_REQUESTS = {("gtk_shell1", "system_bell"), ("xdg_system_bell_v1", "ring")}
+
+
 class ProtocolTrace:
     """The game's top-level windows as its Wayland protocol trace shows them."""
 
@@ -494,7 +499,7 @@ class ProtocolTrace:
             self.focus = ids[0] if ids else None
         elif not request and interface == "wl_keyboard" and message == "leave":
             self.focus = None
-        elif request and interface == "gtk_shell1" and message == "system_bell":
+        elif request and (interface, message) in BELL_REQUESTS:
             self.bells += 1
 
     def shown(self, title):
@@ -792,12 +797,11 @@ def scenario_desktop(session):
     before, bells = fill_column(session), session.trace.update().bells
     session.press("1")  # the column is full
     if session.window_manager == "mutter":
-        # The game asks mutter to ring its own bell, and mutter plays it.
-        wait_until(lambda: session.trace.update().bells > bells,
-                   "the game's gtk_shell1.system_bell request")
+        # The game, or Qt for it, asks mutter to ring its own bell, and mutter plays it.
+        wait_until(lambda: session.trace.update().bells > bells, "the game's bell request")
         heard = bell_heard(session, before, "mutter's bell")
         sent = session.trace.update().bells - bells
-        log(f"the full column: {sent} gtk_shell1.system_bell request sent; {heard}")
+        log(f"the full column: {sent} bell request sent; {heard}")
         if sent != 1:
             raise Failure(f"{sent} bell requests sent to mutter, not 1")
     else:
