@@ -60,19 +60,21 @@ input type:keyboard repeat_rate 33
 
 # Without hardware cursor planes sway draws the pointer into the very frames grim copies, where
 # it would hide a disc; sway and the game both take their pointer images from this theme, whose
-# only image is one transparent pixel. Qt asks for the arrow under these names.
+# only image is transparent. Qt asks for the arrow under these names.
 CURSOR_THEME = "tobrella-e2e-invisible"
 CURSOR_NAMES = ("left_ptr", "default", "top_left_arrow", "left_arrow", "arrow")
 
 
 def write_invisible_cursor_theme(icons_dir):
-    """An Xcursor theme in icons_dir whose cursors are one transparent pixel."""
+    """An Xcursor theme in icons_dir whose cursors are transparent, as large as their nominal
+    size: sway 1.12 aborts on a scaled output when it scales a smaller image down to nothing."""
     cursors = os.path.join(icons_dir, CURSOR_THEME, "cursors")
     os.makedirs(cursors)
     image_type, nominal_size = 0xFFFD0002, 24
     header = struct.pack("<4sIII", b"Xcur", 16, 0x10000, 1)
     table = struct.pack("<III", image_type, nominal_size, len(header) + 12)
-    image = struct.pack("<IIIIIIIIII", 36, image_type, nominal_size, 1, 1, 1, 0, 0, 0, 0)
+    image = struct.pack("<IIIIIIIII", 36, image_type, nominal_size, 1, nominal_size,
+                        nominal_size, 0, 0, 0) + bytes(4 * nominal_size * nominal_size)
     for name in CURSOR_NAMES:
         with open(os.path.join(cursors, name), "wb") as cursor:
             cursor.write(header + table + image)
