@@ -12,20 +12,32 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tobrella_e2e_wayland import ProtocolTrace  # noqa: E402
 
 
-def libwayland_1_21(line):
-    """A request as Debian 12's libwayland writes it: -> xdg_toplevel@33.set_title(...)"""
-    return line.replace("#", "@")
+def libwayland_1_21(seconds, line):
+    """A request as Debian 12's libwayland writes it:
+    [  1000.500]  -> xdg_toplevel@33.set_title(...)"""
+    return f"[{seconds:10.3f}] " + line.replace("#", "@")
 
 
-def libwayland_1_23(line):
-    """As Debian 13's writes it: {Default Queue}  -> xdg_toplevel#33.set_title(...)"""
-    return "{Default Queue} " + line
+def libwayland_1_23(seconds, line):
+    """As Debian 13's writes it:
+    [  1000.500] {Default Queue}  -> xdg_toplevel#33.set_title(...)"""
+    return f"[{seconds:10.3f}] {{Default Queue}} {line}"
 
 
-FORMATS = {"libwayland 1.21": libwayland_1_21, "libwayland 1.23": libwayland_1_23}
+def libwayland_1_26(seconds, line):
+    """As unstable's writes it, stamped with the time of day:
+    [00:16:40.500000] {Default Queue}  -> xdg_toplevel#33.set_title(...)"""
+    minutes, second = divmod(seconds, 60)
+    hours, minute = divmod(int(minutes), 60)
+    return f"[{hours % 24:02}:{minute:02}:{second:09.6f}] {{Default Queue}} {line}"
 
-# The splash, then the question taking the keyboard from it; a bell, and mutter asking the
-# question to close. Lines as written by "WAYLAND_DEBUG=1", in 1.23's spelling of ids.
+
+FORMATS = {"libwayland 1.21": libwayland_1_21, "libwayland 1.23": libwayland_1_23,
+           "libwayland 1.26": libwayland_1_26}
+
+# The splash, then the question taking the keyboard from it; a bell through each protocol, and
+# mutter asking the question to close. Lines as written by "WAYLAND_DEBUG=1", in 1.23's
+# spelling of ids.
 SPLASH = [
     " -> wl_seat#17.get_keyboard(new id wl_keyboard#24)",
     " -> xdg_wm_base#3.get_xdg_surface(new id xdg_surface#32, wl_surface#28)",
@@ -43,6 +55,7 @@ QUESTION = [
     "wl_keyboard#24.enter(3, wl_surface#38, array[0])",
     " -> wl_surface#28.attach(nil, 0, 0)",
     " -> gtk_shell1#20.system_bell(nil)",
+    " -> xdg_system_bell_v1#21.ring(nil)",
     "xdg_toplevel#42.close()",
     " -> xdg_toplevel#33.destroy()",
 ]
@@ -57,13 +70,13 @@ class ProtocolTraceTest(unittest.TestCase):
 
     def line(self, form, line):
         self.time += 0.5
-        return f"[{self.time:10.3f}] {form(line)}\n".encode()
+        return f"{form(self.time, line)}\n".encode()
 
     def write(self, data):
         self.file.write(data)
         self.file.flush()
 
-    def test_windows_focus_bell_and_close_in_either_form(self):
+    def test_windows_focus_bell_and_close_in_each_form(self):
         for name, form in FORMATS.items():
             with self.subTest(name):
                 trace = self.new_trace()
@@ -74,7 +87,7 @@ class ProtocolTraceTest(unittest.TestCase):
                 self.assertEqual(trace.shown("Opponent"), ("42", True))
                 self.assertIsNone(trace.shown("Tobrella"))  # unmapped, then destroyed
                 self.assertNotIn("33", trace.toplevels)
-                self.assertEqual((trace.bells, trace.close_requests), (1, 1))
+                self.assertEqual((trace.bells, trace.close_requests), (2, 1))
 
     def test_a_line_still_being_written_waits_for_its_end(self):
         for name, form in FORMATS.items():
