@@ -800,7 +800,7 @@ def scenario_desktop(session):
     session.press("1")  # the column is full
     if session.window_manager == "mutter":
         # The game, or Qt for it, asks mutter to ring its own bell, and mutter plays it.
-        wait_until(lambda: session.trace.update().bells > bells, "the game's bell request")
+        wait_until(lambda: session.trace.update().bells > bells, "a bell request")
         heard = bell_heard(session, before, "mutter's bell")
         sent = session.trace.update().bells - bells
         log(f"the full column: {sent} bell request sent; {heard}")
