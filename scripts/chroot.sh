@@ -11,7 +11,8 @@
 # process namespaces of its own, with /proc, /sys, /dev and fresh /tmp, /run and /dev/shm, so
 # that whatever it starts (X servers, buses, compositors) ends with it and sees nothing of the
 # host's; TOBRELLA_IN_CHROOT=yes tells it where it is. Where TOBRELLA_APT_ARCHIVES names a
-# folder, apt keeps the packages it downloads there rather than in ROOT. Needs root.
+# folder, apt keeps the packages it downloads there rather than in ROOT; JOBS, where set, is passed
+# on. Needs root (scripts/test-releases.sh asks sudo for it).
 set -euo pipefail
 
 release=$1 root=$2
@@ -63,4 +64,4 @@ exec unshare --mount --pid --fork --propagation private bash -c '
   fi
   exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games \
-    LANG=C.UTF-8 CI="${CI:-}" TOBRELLA_IN_CHROOT=yes "$@"' "$root" "$@"
+    LANG=C.UTF-8 CI="${CI:-}" ${JOBS:+JOBS="$JOBS"} TOBRELLA_IN_CHROOT=yes "$@"' "$root" "$@"

@@ -15,14 +15,18 @@
 # After each release's suite, its package is installed into a clean root file system of the
 # same release, started, and purged (tests/package/check-installed.sh).
 #
-# The root file systems still missing are made while this machine's suite runs, and the packages
-# the other releases' set-up will install are downloaded into them: that work waits mostly on
-# the network, and runs at the lowest priority so as not to slow the desktops under test.
+# The root file systems still missing are made while this machine's suite runs
+# (scripts/prepare-roots.sh): that work waits mostly on the network, and runs at the lowest
+# priority so as not to slow the desktops under test.
+#
+# Only the root file systems need root: making them, entering them, installing the package into
+# a clean one. Run by another user, those steps go through sudo, asked for once at the start.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 chroots=${TOBRELLA_CHROOTS:-/var/cache/tobrella/chroots}
-jobs=$(nproc)
+# Every release's build and tests, in its root too.
+export JOBS=${JOBS:-$(nproc)}
 
 # This machine's release: unstable's os-release names the next release (forky), its
 # debian_version says sid.
@@ -54,36 +58,33 @@ test_here() {
   make --no-print-directory test-here "${plan[@]}" && make --no-print-directory package
 }
 
-# Each release's clean root file system and, for a release tested in its own, that root: a copy
-# of the clean one, since both start as the same new machine, with the packages its set-up
-# installs downloaded (scripts/install-deps.sh --download-only).
-prepare_roots() {
-  local release root
-  for release in "$@"; do
-    scripts/chroot.sh "$release" "$chroots/$release-clean" || return 1
-    [ "$release" != "$here" ] || continue
-    root=$chroots/$release
-    if [ ! -x "$root/usr/bin/make" ]; then
-      rm -rf "$root" && cp -a "$chroots/$release-clean" "$root.new" && mv "$root.new" "$root" ||
-        return 1
-    fi
-    scripts/chroot.sh "$release" "$root" -- bash -c "$(cat scripts/install-deps.sh)" \
-      install-deps.sh --download-only || return 1
-  done
+# Runs a command as root: as it is for root, through sudo for anyone else (see start_as_root).
+as_root=()
+
+start_as_root() {
+  [ "$(id -u)" -ne 0 ] || return 0
+  echo "Making and entering the Debian root file systems in $chroots needs root:" \
+    "sudo may ask for your password."
+  sudo -v || return 1
+  # sudo keeps none of the environment: chroot.sh reads these.
+  as_root=(sudo -n env JOBS="$JOBS" CI="${CI:-}" TERM="${TERM:-dumb}")
+  # sudo forgets the password after 15 minutes, and the suite takes longer.
+  while sleep 60; do sudo -n -v 2>/dev/null || exit 0; done &
+  keeping_sudo=$!
 }
 
-# Waits for prepare_roots, started in the background, and shows what it printed.
+# Waits for the preparation of the roots, started in the background, and shows what it printed;
+# a failure it showed itself as it happened.
 preparing=""
 roots_prepared() {
   [ -n "$preparing" ] || return 0
   local status=0
   wait "$preparing" || status=$?
   preparing=""
-  if [ -s "$preparation_log" ]; then
-    echo "=== Root file systems, made while this machine's suite ran ==="
+  if [ "$status" -eq 0 ] && [ -s "$preparation_log" ]; then
+    echo "=== Root file systems, made in the background ==="
     cat "$preparation_log"
   fi
-  rm -f "$preparation_log"
   return $status
 }
 
@@ -91,15 +92,18 @@ roots_prepared() {
 test_in_chroot() {
   local release=$1 root=$chroots/$1 copy=/root/tobrella
   roots_prepared
-  scripts/chroot.sh "$release" "$root" || return 1
+  "${as_root[@]}" scripts/chroot.sh "$release" "$root" || return 1
   # The files git knows of, as they stand in the work tree, over the last copy; build trees
-  # stay, so that a second run builds only what changed.
-  find "$root$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} + 2>/dev/null
-  mkdir -p "$root$copy"
+  # stay, so that a second run builds only what changed. They belong to root there, as a
+  # checkout of root's own does.
+  "${as_root[@]}" find "$root$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} + \
+    2>/dev/null
+  "${as_root[@]}" mkdir -p "$root$copy"
   git ls-files -z --cached --others --exclude-standard |
-    tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$root$copy"
-  scripts/chroot.sh "$release" "$root" -- make -C "$copy" --no-print-directory test \
-    RELEASE="$release"
+    tar --null --files-from=- --create --file=- |
+    "${as_root[@]}" tar --extract --no-same-owner --file=- --directory="$root$copy"
+  "${as_root[@]}" scripts/chroot.sh "$release" "$root" -- make -C "$copy" --no-print-directory \
+    test RELEASE="$release"
 }
 
 package_in_clean_chroot() {
@@ -110,20 +114,31 @@ package_in_clean_chroot() {
   else
     packaged=$chroots/$release/root/tobrella/build-package
   fi
-  tests/package/check-installed.sh "$release" "$chroots/$release-clean" "$packaged"/tobrella_*.deb
+  # The package's name is known inside the root alone, which only root may read.
+  "${as_root[@]}" bash -c 'exec tests/package/check-installed.sh "$@" "$0"/tobrella_*.deb' \
+    "$packaged" "$release" "$chroots/$release-clean"
 }
 
 here=$(this_release)
 if [ "${TOBRELLA_IN_CHROOT:-}" != yes ]; then
+  start_as_root || exit 1
   preparation_log=$(mktemp)
-  export -f prepare_roots
-  export chroots here
-  # In a session of its own, so that an interrupted run stops it too rather than leave it
-  # making a root file system.
-  nice -n 19 ionice -c 3 setsid bash -c 'prepare_roots "$@"' prepare_roots "$@" \
-    >"$preparation_log" 2>&1 &
-  preparing=$!
-  trap '[ -z "$preparing" ] || kill -- "-$preparing" 2>/dev/null; rm -f "$preparation_log"' EXIT
+  # In a process group of its own, so that an interrupted run ends it too rather than leave it
+  # making a root file system; sudo sends its command's group the signals it gets itself.
+  if [ "${#as_root[@]}" -eq 0 ]; then
+    nice -n 19 ionice -c 3 setsid scripts/prepare-roots.sh "$preparation_log" "$chroots" \
+      "$here" "$@" &
+    preparing=$!
+    stop_preparing=(kill -- "-$preparing")
+  else
+    nice -n 19 ionice -c 3 "${as_root[@]}" scripts/prepare-roots.sh "$preparation_log" \
+      "$chroots" "$here" "$@" &
+    preparing=$!
+    stop_preparing=(kill -- "$preparing")
+  fi
+  trap '[ -z "$preparing" ] || "${stop_preparing[@]}" 2>/dev/null
+        [ -z "${keeping_sudo:-}" ] || kill "$keeping_sudo" 2>/dev/null
+        rm -f "$preparation_log"' EXIT
 fi
 declare -A results=() took=()
 for release in "$@"; do
@@ -152,7 +167,8 @@ for release in "$@"; do
   root=""
   [ "$release" = "$here" ] || root=$chroots/$release
   if [ "${results[$release]}" -eq 0 ]; then verdict=passed; else verdict=FAILED; failed=1; fi
-  echo "Debian $release, Qt $(qt_version "$root"): $verdict" \
+  qt=$(qt_version "$root")
+  echo "Debian $release${qt:+, Qt $qt}: $verdict" \
     "in $((took[$release] / 60)) min $((took[$release] % 60)) s"
 done
 exit $failed
