@@ -105,22 +105,37 @@ private:
     mutable QTranslator qtFallback_;
 };
 
-Translations::Translations(const QStringList& uiLanguages) {
+// Nothing for English, the code's own.
+std::unique_ptr<Translations::Catalogues> Translations::Choose(const QStringList& uiLanguages) {
     for (const QString& language : uiLanguages) {
         if (IsEnglish(language)) {
-            return;
+            return nullptr;
         }
         auto catalogues = std::make_unique<Catalogues>(language);
         if (catalogues->LoadGame()) {
-            language_ = LanguageOf(catalogues->GameFile());
-            catalogues_ = std::move(catalogues);
-            QCoreApplication::installTranslator(catalogues_.get());
-            return;
+            return catalogues;
         }
+    }
+    return nullptr;
+}
+
+Translations::Translations(const QStringList& uiLanguages) : catalogues_(Choose(uiLanguages)) {
+    if (catalogues_) {
+        language_ = LanguageOf(catalogues_->GameFile());
+        QCoreApplication::installTranslator(catalogues_.get());
     }
 }
 
 Translations::~Translations() = default;
+
+QString Translations::Translate(const QStringList& uiLanguages, const platform::Text& text) {
+    const std::unique_ptr<Catalogues> catalogues = Choose(uiLanguages);
+    QString translated;
+    if (catalogues) {
+        translated = catalogues->translate(text.context, text.source, nullptr, -1);
+    }
+    return translated.isNull() ? QString::fromUtf8(text.source) : translated;
+}
 
 QStringList Translations::Shipped() {
     QStringList languages;

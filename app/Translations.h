@@ -4,6 +4,8 @@
 // its buttons and the command line's headings, chosen from the environment as every Qt program
 // does. English is the language the code is written in, so for English nothing is loaded.
 
+#include "platform/Text.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,13 @@ public:
     // The languages the game has catalogues for.
     static QStringList Shipped();
 
+    // The text in the language the constructor would choose, read from the game's catalogue
+    // without installing it: for a message while no application object can be made.
+    static QString Translate(const QStringList& uiLanguages, const platform::Text& text);
+
 private:
     class Catalogues;
+    static std::unique_ptr<Catalogues> Choose(const QStringList& uiLanguages);
     std::unique_ptr<Catalogues> catalogues_;
     QString language_;
 };

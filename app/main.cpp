@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tobrella: four in a row for two players on an 8 x 8 board.
 
-#include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/PlatformStart.h"
 #include "app/QtPlatformChoice.h"
 #include "app/Translations.h"
 #include "board_window/Form1.h"
@@ -23,8 +23,9 @@ int main(int argc, char* argv[]) {
         return *status;
     }
     tobrella::app::ChooseQtPlatform();
-    // A held key is one press to every window: the board drops one disc for it.
-    tobrella::app::Application app(argc, argv);
+    // A held key is one press to every window: the board drops one disc for it. No display to
+    // open ends the program here, as a mistake.
+    const auto app = tobrella::app::StartApplication(argc, argv);
     // Before any window exists, so that a right-to-left language mirrors menus and dialogs, and
     // before the arguments left to the game are checked, so that a mistake is told in it too.
     const tobrella::app::Translations translations(QLocale::system().uiLanguages());

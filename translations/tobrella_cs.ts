@@ -90,6 +90,16 @@ Fungují také standardní volby Qt, například -platform a -style.</translatio
         <translation>%1: %2 Viz „%1 --help“.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Žádný displej k otevření: není nastavena proměnná DISPLAY ani WAYLAND_DISPLAY.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>Displej určený proměnnou DISPLAY nebo WAYLAND_DISPLAY nelze otevřít.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -90,6 +90,16 @@ Las opciones estándar de Qt, como -platform y -style, también funcionan.</tran
         <translation>%1: %2 Consulte «%1 --help».
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>No hay ninguna pantalla que abrir: no está definida ni DISPLAY ni WAYLAND_DISPLAY.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>No se puede abrir la pantalla indicada por DISPLAY o WAYLAND_DISPLAY.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

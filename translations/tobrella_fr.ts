@@ -90,6 +90,16 @@ Les options standard de Qt, comme -platform et -style, fonctionnent aussi.</tran
         <translation>%1: %2 Voir «&#xa0;%1 --help&#xa0;».
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Aucun affichage à ouvrir&#xa0;: ni DISPLAY ni WAYLAND_DISPLAY n’est défini.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>Impossible d’ouvrir l’affichage désigné par DISPLAY ou WAYLAND_DISPLAY.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

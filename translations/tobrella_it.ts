@@ -90,6 +90,16 @@ Funzionano anche le opzioni standard di Qt, come -platform e -style.</translatio
         <translation>%1: %2 Vedere &apos;%1 --help&apos;.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Nessun display da aprire: le variabili DISPLAY e WAYLAND_DISPLAY non sono impostate.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>Impossibile aprire il display indicato da DISPLAY o WAYLAND_DISPLAY.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -90,6 +90,16 @@ Qt&apos;s standard options, such as -platform and -style, work as well.</source>
         <translation>%1: %2 &apos;%1 --help&apos;를 참고하세요.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>열 디스플레이가 없습니다: DISPLAY와 WAYLAND_DISPLAY 모두 설정되어 있지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>DISPLAY 또는 WAYLAND_DISPLAY가 가리키는 디스플레이를 열 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

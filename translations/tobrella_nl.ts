@@ -90,6 +90,16 @@ De standaardopties van Qt, zoals -platform en -style, werken ook.</translation>
         <translation>%1: %2 Zie &apos;%1 --help&apos;.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Geen display om te openen: DISPLAY en WAYLAND_DISPLAY zijn geen van beide ingesteld.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>Het display dat DISPLAY of WAYLAND_DISPLAY aangeeft, kan niet worden geopend.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -90,6 +90,16 @@ As opções padrão do Qt, como -platform e -style, também funcionam.</translat
         <translation>%1: %2 Veja &apos;%1 --help&apos;.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Nenhuma tela para abrir: nenhuma das variáveis DISPLAY e WAYLAND_DISPLAY está definida.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>Não é possível abrir a tela indicada por DISPLAY ou WAYLAND_DISPLAY.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -90,6 +90,16 @@ Qt:s standardflaggor, till exempel -platform och -style, fungerar också.</trans
         <translation>%1: %2 Se ”%1 --help”.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Ingen display att öppna: varken DISPLAY eller WAYLAND_DISPLAY är satt.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>Displayen som DISPLAY eller WAYLAND_DISPLAY anger kan inte öppnas.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

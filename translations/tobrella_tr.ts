@@ -90,6 +90,16 @@ Qt&apos;nin -platform ve -style gibi standart seçenekleri de çalışır.</tran
         <translation>%1: %2 &apos;%1 --help&apos; komutuna bakın.
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>Açılacak ekran yok: ne DISPLAY ne de WAYLAND_DISPLAY ayarlanmış.</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>DISPLAY veya WAYLAND_DISPLAY ile belirtilen ekran açılamıyor.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -90,6 +90,16 @@ Qt&apos;s standard options, such as -platform and -style, work as well.</source>
         <translation>%1: %2请参阅“%1 --help”。
 </translation>
     </message>
+    <message>
+        <source>No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <extracomment>A mistake at the start, on standard error after &quot;tobrella: &quot;: the game needs a window system and the environment names none. DISPLAY and WAYLAND_DISPLAY are environment variables: keep them as they are.</extracomment>
+        <translation>没有可打开的显示：DISPLAY 和 WAYLAND_DISPLAY 均未设置。</translation>
+    </message>
+    <message>
+        <source>The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened.</source>
+        <extracomment>As above, when DISPLAY or WAYLAND_DISPLAY names a display but no window system answers there, for instance one that has ended or a name mistyped.</extracomment>
+        <translation>无法打开 DISPLAY 或 WAYLAND_DISPLAY 所指定的显示。</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

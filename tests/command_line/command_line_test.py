@@ -8,7 +8,9 @@ Usage: command_line_test.py PATH_TO_TOBRELLA RELEASE PATH_TO_MAN_PAGE [TEST_CLAS
 warnings, in the player's language (German here, the game's texts as its catalogue has them)
 and in English under the C locale. Options the game does not know may be Qt's, so those runs
 name Qt's offscreen platform; a run that went on to start the game would not end, and fails by
-timeout. The manual page must list the options exactly as --help does in English, and man must
+timeout. A display that cannot be opened is a mistake too, told in one line instead of Qt's
+warnings and abort, while a platform that starts after one that failed still has Qt's warnings
+passed on. The manual page must list the options exactly as --help does in English, and man must
 find no fault in it.
 """
 
@@ -37,6 +39,26 @@ def run(arguments, language=None, **extra_environment):
     environment.update(language or {"LC_ALL": "C.UTF-8"}, **extra_environment)
     return subprocess.run([GAME, *arguments], env=environment, capture_output=True, text=True,
                           timeout=TIMEOUT_SECONDS, check=False)
+
+
+NO_DISPLAY_NAMED = "No display to open: neither DISPLAY nor WAYLAND_DISPLAY is set."
+DISPLAY_NOT_OPENED = "The display named by DISPLAY or WAYLAND_DISPLAY cannot be opened."
+
+
+def no_display_cases(runtime):
+    """(arguments, environment, the mistake) for a start with no display to open. Names in the
+    fresh runtime directory have no server behind them, whatever else runs on the machine."""
+    missing = os.path.join(runtime, "no-server")
+    return [
+        ([], {}, NO_DISPLAY_NAMED),
+        ([], {"QT_QPA_PLATFORM": "wayland"}, NO_DISPLAY_NAMED),
+        # A Qt option: the command line was read, with an application object of its own.
+        (["-style", "fusion"], {}, NO_DISPLAY_NAMED),
+        ([], {"DISPLAY": missing}, DISPLAY_NOT_OPENED),
+        # Qt tries Wayland, then X11 with no DISPLAY.
+        ([], {"WAYLAND_DISPLAY": "no-server"}, DISPLAY_NOT_OPENED),
+        ([], {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-server"}, DISPLAY_NOT_OPENED),
+    ]
 
 
 def german(english):
@@ -113,6 +135,23 @@ class CommandLine(WithQtsRuntime):
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(result.stderr, f"tobrella: {mistake} See 'tobrella --help'.\n")
 
+    def test_no_display_ends_the_program_with_one_line(self):
+        for arguments, environment, mistake in no_display_cases(self.runtime.name):
+            with self.subTest(arguments=arguments, environment=environment):
+                result = run(arguments, **self.qt, **environment)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr, f"tobrella: {mistake}\n")
+
+    def test_qts_warnings_stay_when_a_later_platform_starts(self):
+        # As when GNOME's XWayland refuses the game and Qt goes on to Wayland.
+        missing = os.path.join(self.runtime.name, "no-server")
+        result = run(["--bogus"], **self.qt, DISPLAY=missing, QT_QPA_PLATFORM="xcb;offscreen")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        *warnings, mistake = result.stderr.splitlines(keepends=True)
+        self.assertEqual(mistake, "tobrella: Unknown option 'bogus'. See 'tobrella --help'.\n")
+        # Qt's own words, which change between versions; they name the display it tried.
+        self.assertIn(missing, "".join(warnings))
+
 
 class CommandLineInGerman(WithQtsRuntime):
     """As a German player's environment sets it; Qt's own headings and its unknown-option
@@ -145,6 +184,13 @@ class CommandLineInGerman(WithQtsRuntime):
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
                 self.assertEqual(result.stderr,
                                  line.replace("%1", "tobrella").replace("%2", mistake))
+
+    def test_no_display_is_german(self):
+        for arguments, environment, mistake in no_display_cases(self.runtime.name):
+            with self.subTest(arguments=arguments, environment=environment):
+                result = run(arguments, self.GERMAN, **self.qt, **environment)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr, f"tobrella: {german(mistake)}\n")
 
 
 class ManualPage(unittest.TestCase):
