@@ -17,11 +17,14 @@ export LANG := C.UTF-8
 endif
 
 # Made as root, the files that the targets write here would be left for the checkout's owner to
-# remove; the targets ask sudo themselves for what needs root.
+# remove; the targets ask sudo themselves for what needs root. `sudo make clean` removes what an
+# earlier run as root left.
 ifeq ($(shell id -u),0)
+ifneq ($(MAKECMDGOALS),clean)
 CHECKOUT_OWNER := $(shell stat -c %U .)
 ifneq ($(CHECKOUT_OWNER),root)
 $(error Run make as $(CHECKOUT_OWNER), who owns this checkout, not as root: it asks sudo itself for what needs root)
+endif
 endif
 endif
 
