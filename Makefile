@@ -43,8 +43,9 @@ run:
 	./$(BUILD_DIR)/tobrella
 
 # The quick loop: on this machine alone, the tests that need no desktop (the rules, the windows
-# on Qt's offscreen platform, the translations, the command line, the formatting).
-CHECK_LABELS := ^(rules|window|platform|robustness|translations|command_line|format)$$
+# on Qt's offscreen platform, the translations, the command line, the formatting, the harnesses'
+# rerun rule).
+CHECK_LABELS := ^(rules|window|platform|robustness|translations|command_line|format|harness)$$
 check:
 	scripts/install-deps.sh check
 	$(build_with_tests)

@@ -58,16 +58,23 @@ test_here() {
   make --no-print-directory test-here "${plan[@]}" && make --no-print-directory package
 }
 
-# Runs a command as root: as it is for root, through sudo for anyone else (see start_as_root).
-as_root=()
+# Runs a command as root: as it is for root, through sudo for anyone else, once start_as_root has
+# asked for it. sudo keeps none of the environment: chroot.sh reads these.
+sudo_asked=""
+as_root() {
+  if [ -z "$sudo_asked" ]; then
+    "$@"
+  else
+    sudo -n env JOBS="$JOBS" CI="${CI:-}" TERM="${TERM:-dumb}" "$@"
+  fi
+}
 
 start_as_root() {
   [ "$(id -u)" -ne 0 ] || return 0
   echo "Making and entering the Debian root file systems in $chroots needs root:" \
     "sudo may ask for your password."
   sudo -v || return 1
-  # sudo keeps none of the environment: chroot.sh reads these.
-  as_root=(sudo -n env JOBS="$JOBS" CI="${CI:-}" TERM="${TERM:-dumb}")
+  sudo_asked=yes
   # sudo forgets the password after 15 minutes, and the suite takes longer.
   while sleep 60; do sudo -n -v 2>/dev/null || exit 0; done &
   keeping_sudo=$!
@@ -92,18 +99,19 @@ roots_prepared() {
 test_in_chroot() {
   local release=$1 root=$chroots/$1 copy=/root/tobrella
   roots_prepared
-  "${as_root[@]}" scripts/chroot.sh "$release" "$root" || return 1
+  as_root scripts/chroot.sh "$release" "$root" </dev/null || return 1
   # The files git knows of, as they stand in the work tree, over the last copy; build trees
   # stay, so that a second run builds only what changed. They belong to root there, as a
   # checkout of root's own does.
-  "${as_root[@]}" find "$root$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} + \
-    2>/dev/null
-  "${as_root[@]}" mkdir -p "$root$copy"
+  as_root find "$root$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} + \
+    </dev/null 2>/dev/null
+  as_root mkdir -p "$root$copy" </dev/null
   git ls-files -z --cached --others --exclude-standard |
     tar --null --files-from=- --create --file=- |
-    "${as_root[@]}" tar --extract --no-same-owner --file=- --directory="$root$copy"
-  "${as_root[@]}" scripts/chroot.sh "$release" "$root" -- make -C "$copy" --no-print-directory \
-    test RELEASE="$release"
+    as_root tar --extract --no-same-owner --file=- --directory="$root$copy"
+  # The suite reads no input: with none, sudo also leaves the terminal's settings alone.
+  as_root scripts/chroot.sh "$release" "$root" -- make -C "$copy" --no-print-directory \
+    test RELEASE="$release" </dev/null
 }
 
 package_in_clean_chroot() {
@@ -115,8 +123,8 @@ package_in_clean_chroot() {
     packaged=$chroots/$release/root/tobrella/build-package
   fi
   # The package's name is known inside the root alone, which only root may read.
-  "${as_root[@]}" bash -c 'exec tests/package/check-installed.sh "$@" "$0"/tobrella_*.deb' \
-    "$packaged" "$release" "$chroots/$release-clean"
+  as_root bash -c 'exec tests/package/check-installed.sh "$@" "$0"/tobrella_*.deb' \
+    "$packaged" "$release" "$chroots/$release-clean" </dev/null
 }
 
 here=$(this_release)
@@ -125,14 +133,14 @@ if [ "${TOBRELLA_IN_CHROOT:-}" != yes ]; then
   preparation_log=$(mktemp)
   # In a process group of its own, so that an interrupted run ends it too rather than leave it
   # making a root file system; sudo sends its command's group the signals it gets itself.
-  if [ "${#as_root[@]}" -eq 0 ]; then
+  if [ -z "$sudo_asked" ]; then
     nice -n 19 ionice -c 3 setsid scripts/prepare-roots.sh "$preparation_log" "$chroots" \
       "$here" "$@" &
     preparing=$!
     stop_preparing=(kill -- "-$preparing")
   else
-    nice -n 19 ionice -c 3 "${as_root[@]}" scripts/prepare-roots.sh "$preparation_log" \
-      "$chroots" "$here" "$@" &
+    nice -n 19 ionice -c 3 sudo -n scripts/prepare-roots.sh "$preparation_log" "$chroots" \
+      "$here" "$@" &
     preparing=$!
     stop_preparing=(kill -- "$preparing")
   fi

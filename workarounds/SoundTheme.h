@@ -2,8 +2,9 @@
 #pragma once
 // The desktop's sound theme (the freedesktop.org sound naming), played through the sound
 // server as desktops play their event sounds: the bell under a Wayland compositor that rings
-// none for its clients. KWin (5.27 and 6.3) and sway (1.7 and 1.10) offer no bell protocol, and
-// Qt's Wayland plugin rings none of its own up to Qt 6.8; WaylandBell.h says when it is played.
+// none for its clients. KWin 5.27 and sway (1.7 and 1.10) offer no bell protocol; KWin 6.3 offers
+// the standard one (xdg-system-bell), which Qt's Wayland plugin rings from Qt 6.11 on and the
+// game leaves to it. WaylandBell.h says when the theme's bell is played.
 
 #include <QLibrary>
 

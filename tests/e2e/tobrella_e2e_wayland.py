@@ -807,7 +807,8 @@ def scenario_desktop(session):
         if sent != 1:
             raise Failure(f"{sent} bell requests sent to mutter, not 1")
     else:
-        # KWin rings no bell of its own: the game plays the sound theme's.
+        # KWin 5.27 has no bell for its clients, and with Qt 6.8 nothing asks KWin 6.3 for its
+        # standard one: the game plays the sound theme's.
         stream = wait_until(lambda: session.sound.stream_of(session.game.pid),
                             "the game's bell on the desktop's sound server")
         heard = bell_heard(session, before, "the game's bell")
