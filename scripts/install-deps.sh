@@ -39,6 +39,7 @@ check=(
   libbenchmark-dev libx11-dev libxtst-dev
   libxkbcommon-dev # the Wayland tests' keyboard
   man-db groff-base
+  appstream # the metainfo's translation rules, which the catalogue check reads
   fonts-noto-cjk # Japanese, Korean and Chinese
   locales-all # the German locale the tests play in, generated as on a German player's machine
 )
@@ -51,7 +52,7 @@ test=(
   # speech-dispatcher 0.12 (Debian 13) starts the espeak-ng module, which Debian recommends, as
   # a fallback, and where it is missing now and then dies of SIGPIPE as it starts
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  desktop-file-utils appstream dpkg-dev lintian
+  desktop-file-utils dpkg-dev lintian
   sway grim xwayland kwin-wayland
   libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
   mmdebstrap # the other Debian releases' root file systems (scripts/chroot.sh)
