@@ -43,8 +43,10 @@ check=(
   fonts-noto-cjk # Japanese, Korean and Chinese
   locales-all # the German locale the tests play in, generated as on a German player's machine
 )
+package=("${run[@]}" dpkg-dev file) # what CPack's Debian generator calls
 test=(
   "${check[@]}"
+  "${package[@]}"
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick gdb
   openbox xfwm4 metacity
   mutter kwin-x11 kwin-style-breeze gnome-shell
@@ -52,13 +54,12 @@ test=(
   # speech-dispatcher 0.12 (Debian 13) starts the espeak-ng module, which Debian recommends, as
   # a fallback, and where it is missing now and then dies of SIGPIPE as it starts
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  desktop-file-utils dpkg-dev lintian
+  desktop-file-utils lintian
   sway grim xwayland kwin-wayland
   libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
   mmdebstrap # the other Debian releases' root file systems (scripts/chroot.sh)
 )
 bench=("${run[@]}" libbenchmark-dev libx11-dev libxtst-dev xvfb python3)
-package=("${run[@]}" dpkg-dev)
 
 case ${1:-} in
   run | check | test | bench | package) declare -n packages=$1 ;;
