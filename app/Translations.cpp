@@ -10,8 +10,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <mutex>
-
 namespace tobrella::app {
 
 namespace {
@@ -43,12 +41,9 @@ bool IsEnglish(const QString& language) {
 
 } // namespace
 
-// Every catalogue of one language behind one translator, so that installing it sends Qt one
-// language change. The game's texts come first; Qt's own (message box buttons, the command
-// line's headings and errors, key names) are read from disk at the first text the game's
-// catalogue does not have, which comes with the board window or a message on the command line:
-// the splash shows none, so starting in any language costs what starting in English does.
-class Translations::Catalogues final : public QTranslator {
+// The catalogues of one language: the game's, Qt's own (message box buttons, the command line's
+// headings and errors, key names), and the game's stand-in for the texts Qt's lacks.
+class Translations::Catalogues {
 public:
     explicit Catalogues(const QString& language) : locale_(language) {}
 
@@ -56,53 +51,36 @@ public:
         return game_.load(locale_, kCatalogueName, QStringLiteral("_"), kCatalogueFolder);
     }
 
-    QString GameFile() const { return game_.filePath(); }
-
-    QString translate(const char* context, const char* source, const char* disambiguation,
-                      int n) const override {
-        QString text = game_.translate(context, source, disambiguation, n);
-        if (text.isNull()) {
-            // Loading asks for texts itself from Qt 6.11 on (the message of a catalogue file it
-            // does not find): those stay English, rather than wait for the load they are part
-            // of, which would never end.
-            thread_local bool loadingHere = false;
-            if (loadingHere) {
-                return text;
-            }
-            // Qt holds a read lock on its translators around this lookup; loading takes the
-            // same lock for reading again, which cannot wait: only this thread installs them.
-            std::call_once(qtLoaded_, [this] {
-                loadingHere = true;
-                LoadQt();
-                loadingHere = false;
-            });
-            text = qt_.translate(context, source, disambiguation, n);
-        }
-        if (text.isNull()) {
-            text = qtFallback_.translate(context, source, disambiguation, n);
-        }
-        return text;
-    }
-
-    // Its own tables are empty, the catalogues behind it are not.
-    bool isEmpty() const override { return false; }
-
-private:
     // Either may be missing: Debian's when qt6-translations-l10n is not installed (Qt's texts
     // then stay English, but for those the game brings), the game's own for every language
     // that Debian's serves.
-    void LoadQt() const {
+    void LoadQt() {
         static_cast<void>(qt_.load(locale_, kQtCatalogueName, QStringLiteral("_"),
                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         static_cast<void>(
             qtFallback_.load(locale_, kQtCatalogueName, QStringLiteral("_"), kCatalogueFolder));
     }
 
+    // Qt asks the translator installed last first: the game's, then Qt's, then the stand-in.
+    void Install() {
+        for (QTranslator* catalogue : {&qtFallback_, &qt_, &game_}) {
+            if (!catalogue->isEmpty()) {
+                QCoreApplication::installTranslator(catalogue);
+            }
+        }
+    }
+
+    QString GameFile() const { return game_.filePath(); }
+
+    QString TranslateGame(const Text& text) const {
+        return game_.translate(text.context, text.source);
+    }
+
+private:
     const QLocale locale_;
     QTranslator game_;
-    mutable std::once_flag qtLoaded_;
-    mutable QTranslator qt_;
-    mutable QTranslator qtFallback_;
+    QTranslator qt_;
+    QTranslator qtFallback_;
 };
 
 // Nothing for English, the code's own.
@@ -122,7 +100,8 @@ std::unique_ptr<Translations::Catalogues> Translations::Choose(const QStringList
 Translations::Translations(const QStringList& uiLanguages) : catalogues_(Choose(uiLanguages)) {
     if (catalogues_) {
         language_ = LanguageOf(catalogues_->GameFile());
-        QCoreApplication::installTranslator(catalogues_.get());
+        catalogues_->LoadQt();
+        catalogues_->Install();
     }
 }
 
@@ -132,7 +111,7 @@ QString Translations::Translate(const QStringList& uiLanguages, const platform::
     const std::unique_ptr<Catalogues> catalogues = Choose(uiLanguages);
     QString translated;
     if (catalogues) {
-        translated = catalogues->translate(text.context, text.source, nullptr, -1);
+        translated = catalogues->TranslateGame(text);
     }
     return translated.isNull() ? QString::fromUtf8(text.source) : translated;
 }

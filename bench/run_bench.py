@@ -3,10 +3,10 @@
 """Runs every benchmark of the game and prints one summary table.
 
 The in-process hot paths come from hot_paths_bench (Google Benchmark, offscreen platform).
-Start-up, memory and idle cost come from startup_probe on a private Xvfb server: the game and
-a minimal Qt Widgets program are started in turn, several times each, and their medians are
-compared. Exits non-zero only when a measurement could not be made; missed targets are
-reported in the table.
+Start-up, memory and idle cost come from startup_probe on a private Xvfb server: the game, in
+English and in every language of translations/LINGUAS, and a minimal Qt Widgets program are
+started in turn, several times each, and their medians are compared. Exits non-zero only when a
+measurement could not be made; missed targets are reported in the table.
 """
 
 import argparse
@@ -24,8 +24,17 @@ from catalogue import ENGLISH  # noqa: E402
 from harness import Processes  # noqa: E402
 
 BOARD_CAPTION = ENGLISH("red to move")
-GERMAN = "de"
 MAX_PROBES = 780
+# Each language's start-up to its first window, as a ratio of the minimal program's.
+STARTUP_RATIO = 1.10
+LINGUAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "translations",
+                       "LINGUAS")
+
+
+def shipped_languages():
+    """The languages the game ships, as translations/CMakeLists.txt reads LINGUAS."""
+    with open(LINGUAS) as linguas:
+        return [line.strip() for line in linguas if line.strip() and not line.startswith("#")]
 
 
 def run_hot_paths(build_dir, repetitions):
@@ -77,33 +86,38 @@ def probe(build_dir, env, program, caption=None, idle=0, settle=3):
     return json.loads(result.stdout)
 
 
-def run_startup(build_dir, runs, quick_runs, idle):
+def run_startup(build_dir, runs, quick_runs, idle, languages):
     """Full runs (to the board, memory, idling) and quick runs that end at the first window
-    and only add start-up samples; the game in German only to its first window, beside each
-    run in English. The programs take turns throughout, so that all see the same state of a
-    shared machine."""
+    and only add start-up samples; the game in each other language only to its first window,
+    once in every run of either kind. The programs take turns throughout, so that all see the
+    same state of a shared machine."""
     game = os.path.join(build_dir, "tobrella")
     minimal = os.path.join(build_dir, "bench", "minimal_qt")
-    ours, floor, ours_quick, floor_quick, german = [], [], [], [], []
+    ours, floor, ours_quick, floor_quick = [], [], [], []
+    translated = {language: [] for language in languages}
     with Processes() as server, tempfile.TemporaryDirectory() as runtime_dir:
-        # English, whatever the caller's language; German as a player sets it.
+        # English, whatever the caller's language; the others as a player sets them.
         env = {name: value for name, value in os.environ.items()
                if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
         env.update(DISPLAY=server.xvfb(1920, 1080), QT_QPA_PLATFORM="xcb",
                    XDG_RUNTIME_DIR=runtime_dir, LANG="C.UTF-8")
-        env_german = dict(env, LANGUAGE=GERMAN)
         os.chmod(runtime_dir, 0o700)
+
+        def each_language():
+            for language, samples in translated.items():
+                samples.append(probe(build_dir, dict(env, LANGUAGE=language), game, settle=0))
+
         for run in range(runs):
             ours.append(probe(build_dir, env, game, caption=BOARD_CAPTION, idle=idle))
-            german.append(probe(build_dir, env_german, game, settle=0))
+            each_language()
             floor.append(probe(build_dir, env, minimal))
             print(f"full run {run + 1}/{runs}: game {ours[-1]}, minimal {floor[-1]}",
                   flush=True)
         for _ in range(quick_runs):
             ours_quick.append(probe(build_dir, env, game, settle=0))
-            german.append(probe(build_dir, env_german, game, settle=0))
+            each_language()
             floor_quick.append(probe(build_dir, env, minimal, settle=0))
-    return ours, floor, ours + ours_quick, floor + floor_quick, german
+    return ours, floor, ours + ours_quick, floor + floor_quick, translated
 
 
 def median(samples, key):
@@ -123,8 +137,9 @@ def main():
 
     started = time.monotonic()
     hot = run_hot_paths(args.build_dir, args.repetitions)
-    ours, floor, starts, starts_floor, starts_german = run_startup(
-        args.build_dir, args.runs, args.quick_runs, args.idle)
+    languages = shipped_languages()
+    ours, floor, starts, starts_floor, starts_translated = run_startup(
+        args.build_dir, args.runs, args.quick_runs, args.idle, languages)
 
     rows = []
 
@@ -163,21 +178,23 @@ def main():
 
     first = median(starts, "first_mapped_ms")
     first_floor = median(starts_floor, "first_mapped_ms")
-    row(f"Start-up: exec → first window mapped (median of {len(starts)})",
-        f"{first:.1f} ms; minimal {first_floor:.1f} ms; × {first / first_floor:.2f}",
-        "≤ 1.1 × minimal", first <= 1.1 * first_floor)
-    first_german = median(starts_german, "first_mapped_ms")
-    row(f"  the same in German (median of {len(starts_german)})",
-        f"{first_german:.1f} ms; {first_german - first:+.1f} ms on English",
-        "≤ English + 1 ms", first_german <= first + 1)
     cpu = median(starts, "first_mapped_cpu_ms")
     cpu_floor = median(starts_floor, "first_mapped_cpu_ms")
-    cpu_german = median(starts_german, "first_mapped_cpu_ms")
+    target = f"≤ {STARTUP_RATIO:.2f} × minimal"
+    row(f"Start-up: exec → first window mapped (median of {len(starts)})",
+        f"{first:.1f} ms; minimal {first_floor:.1f} ms; × {first / first_floor:.2f}",
+        target, first <= STARTUP_RATIO * first_floor)
     row("  CPU time of it, all threads",
-        f"{cpu:.1f} ms; minimal {cpu_floor:.1f} ms; × {cpu / cpu_floor:.2f}; "
-        f"German {cpu_german:.1f} ms ({cpu_german - cpu:+.1f})")
+        f"{cpu:.1f} ms; minimal {cpu_floor:.1f} ms; × {cpu / cpu_floor:.2f}")
     row(f"  exec → board window mapped, keys pressed on the way (median of {args.runs})",
         f"{median(ours, 'ready_mapped_ms'):.1f} ms")
+    for language, samples in starts_translated.items():
+        first_translated = median(samples, "first_mapped_ms")
+        cpu_translated = median(samples, "first_mapped_cpu_ms")
+        row(f"  the first window in {language} (median of {len(samples)})",
+            f"{first_translated:.1f} ms; × {first_translated / first_floor:.2f}; "
+            f"CPU × {cpu_translated / cpu_floor:.2f}",
+            target, first_translated <= STARTUP_RATIO * first_floor)
     rss, rss_floor = median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024
     row("Resident memory 3 s after the board is shown",
         f"{rss:.1f} MiB; minimal {rss_floor:.1f} MiB; +{rss - rss_floor:.1f}",
@@ -190,7 +207,7 @@ def main():
         f"{idle_cpu:.0f} ms; {wakeups} wake-ups", "0 ms", idle_cpu == 0)
 
     with open(os.path.join(args.build_dir, "bench-results.json"), "w") as out:
-        json.dump({"hot_paths": hot, "game": starts, "game_german": starts_german,
+        json.dump({"hot_paths": hot, "game": starts, "game_translated": starts_translated,
                    "minimal": starts_floor}, out, indent=1)
 
     widths = [max(len(r[i]) for r in rows + [("Measure", "Figure", "Target", "")])

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game in other languages: which catalogue the environment's languages choose, the texts
-// and Qt's buttons in that language, Qt's catalogue read only once a text of Qt's is needed, the
-// splash's labels fitting in every shipped language, and a right-to-left language mirroring the
-// menu while the board keeps its columns.
+// and Qt's buttons in that language, the splash's labels fitting in every shipped language, and
+// a right-to-left language mirroring the menu while the board keeps its columns.
 
 #include "app/Translations.h"
 #include "board_window/BoardAccessible.h"
@@ -23,10 +22,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVersionNumber>
 
 #include <gtest/gtest.h>
@@ -68,27 +69,6 @@ TEST(TranslationsTest, EveryCataloguedLanguageShips) {
     shipped.sort();
     expected.sort();
     EXPECT_EQ(shipped, expected);
-}
-
-bool QtsCatalogueIsMapped(const QString& language) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
-    return maps.readAll().contains(QStringLiteral("/qtbase_%1.qm").arg(language).toUtf8());
-}
-
-// Nothing on the splash is Qt's, so its catalogue is left on disk until the first text of Qt's.
-TEST(TranslationsTest, QtsCatalogueIsReadAtItsFirstTextNotBeforeTheSplash) {
-    const Translations translations({"de"});
-    FakeServices fakes;
-    frmSplash splash(fakes.services(), [] {});
-    splash.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-    EXPECT_NE(splash.Label1().text(), english::kTagline);
-    EXPECT_FALSE(QtsCatalogueIsMapped("de"));
-
-    // The first of Qt's texts the game asks for; its words are checked with every language's.
-    static_cast<void>(QCoreApplication::translate("QPlatformTheme", "&Yes"));
-    EXPECT_TRUE(QtsCatalogueIsMapped("de"));
 }
 
 // What a message box showed on one button, and the answer the box gave.
@@ -183,11 +163,19 @@ TEST(TranslationsTest, QtsTextsSpeakEveryShippedLanguageAndItsMnemonicsAnswer) {
         EXPECT_EQ(okPressed.text.toStdString(), ok);
         EXPECT_EQ(okPressed.answer, MsgBoxResult::Ok);
 
+        // Where Qt's catalogue has the text, its words come before the game's (Qt 6.11's
+        // Swedish says "Alternativ:" for "Options:", the game's "Flaggor:").
+        QTranslator qts;
+        static_cast<void>(
+            qts.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"), qtsFolder));
         for (const auto& text : commandLineTexts) {
-            const std::string translated =
-                QCoreApplication::translate(text.context, text.english).toStdString();
-            EXPECT_FALSE(translated.empty()) << text.english;
-            EXPECT_NE(translated, text.english);
+            const QString translated = QCoreApplication::translate(text.context, text.english);
+            EXPECT_FALSE(translated.isEmpty()) << text.english;
+            EXPECT_NE(translated.toStdString(), text.english);
+            if (const QString qtsOwn = qts.translate(text.context, text.english);
+                !qtsOwn.isEmpty()) {
+                EXPECT_EQ(translated.toStdString(), qtsOwn.toStdString()) << text.english;
+            }
         }
     }
     // Qt 6.11 brings a catalogue for every language the game ships; Qt 6.4 and 6.8 lack some,
