@@ -10,7 +10,7 @@
 #include "platform/Version.h"
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
-#include "workarounds/BoxHandOver.h"
+#include "workarounds/BoxPause.h"
 #include "workarounds/MessageBoxAccessible.h"
 #include "workarounds/WaylandBell.h"
 
@@ -43,9 +43,9 @@ int main(int argc, char* argv[]) {
     // Rings the bell under Wayland, where Qt rings none, and paces the message boxes for screen
     // readers; both outlive the platform that uses them.
     tobrella::workarounds::WaylandBellRinger waylandBell;
-    tobrella::workarounds::BoxHandOver boxHandOver;
+    tobrella::workarounds::BoxPause boxPause;
     tobrella::platform::QtPlatform platform([&waylandBell] { return waylandBell.Ring(); },
-                                            &boxHandOver);
+                                            &boxPause);
     // The board window is created on first use: the splash shows it when it gives way.
     std::optional<tobrella::Form1> form1;
     // Deleted once it has closed: its picture, window and backing store are not needed again.

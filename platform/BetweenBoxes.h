@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What comes between two message boxes, where a desktop needs more than Qt's boxes give
-// (workarounds/BoxHandOver.h). Without it each box shows at once and goes when answered.
+// (workarounds/BoxPause.h). Without it each box shows at once and goes when answered.
 
 #include <QWidget>
 
