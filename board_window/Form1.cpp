@@ -230,7 +230,7 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
     }
     // Every button and every modifier acts alike; only the column matters.
     if (module1_.GameState == GameStatus::InPlay) {
-        module1_.LastColumn = ColumnFromX(x);
+        ColumnFromX(x); // kept as the game's LastColumn, which the move plays
     }
     PlayLastColumn();
 }
