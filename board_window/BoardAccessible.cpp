@@ -2,6 +2,7 @@
 #include "board_window/BoardAccessible.h"
 
 #include "board_window/BoardView.h"
+#include "platform/AccessibleFactory.h"
 #include "platform/Translated.h"
 #include "workarounds/ScreenReaderEvents.h"
 
@@ -250,15 +251,6 @@ private:
     QAccessible::Id spokenCellId_ = 0; // the cell screen readers were last told of
 };
 
-QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String(BoardView::staticMetaObject.className())) {
-        if (auto* view = qobject_cast<BoardView*>(object)) {
-            return new BoardAccessible(view);
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QString CellName(std::int16_t x, std::int16_t y, Colour fillColour) {
@@ -298,11 +290,7 @@ void NotifySpokenCell(BoardView& view, bool focusArrived) {
 }
 
 void InstallBoardAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&BoardFactory);
-        return true;
-    }();
-    (void)installed;
+    platform::DescribeAccessibleWith<BoardView, BoardAccessible>();
 }
 
 } // namespace tobrella

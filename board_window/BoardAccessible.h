@@ -30,7 +30,7 @@ QString WinningLineNotice(const Line& line);
 // Two things said one after the other, as a cell and whose move it is now.
 QString OneAfterTheOther(const QString& first, const QString& second);
 
-// Makes Qt describe every BoardView through the table above. Safe to call more than once.
+// Makes Qt describe every BoardView through the table above; once, however often called.
 void InstallBoardAccessibility();
 
 // Tells screen readers about the view's spoken cell: a focus event when the focus has just come

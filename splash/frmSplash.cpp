@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "splash/frmSplash.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/Translated.h"
 #include "platform/Twips.h"
 #include "resources/Images.h"
@@ -133,14 +134,10 @@ QLabel* SwallowingClicks(QLabel* label) {
 
 // The splash as screen readers see it: a dialog, which they read with its description, where
 // Orca 48 reads a plain window (AT-SPI's filler, Qt's client) by its name alone.
-QAccessibleInterface* SplashAccessible(const QString& key, QObject* object) {
-    if (key == QLatin1String(frmSplash::staticMetaObject.className())) {
-        if (auto* splash = qobject_cast<frmSplash*>(object)) {
-            return new QAccessibleWidget(splash, QAccessible::Dialog);
-        }
-    }
-    return nullptr;
-}
+class SplashAccessible final : public QAccessibleWidget {
+public:
+    explicit SplashAccessible(frmSplash* splash) : QAccessibleWidget(splash, QAccessible::Dialog) {}
+};
 
 } // namespace
 
@@ -166,11 +163,7 @@ frmSplash::frmSplash(const platform::Services& services, std::function<void()> s
       lblProductName_(SwallowingClicks(new QLabel(kProductName, Frame1_))),
       Label1_(SwallowingClicks(new QLabel(Translated(kTagline), Frame1_))),
       lblVersion_(SwallowingClicks(new QLabel(Frame1_))), Timer1_(new QTimer(this)) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(&SplashAccessible);
-        return true;
-    }();
-    (void)accessible;
+    platform::DescribeAccessibleWith<frmSplash, SplashAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     SetFixedClientSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
 

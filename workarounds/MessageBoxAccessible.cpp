@@ -3,6 +3,8 @@
 // MessageBoxAccessible.h.
 #include "workarounds/MessageBoxAccessible.h"
 
+#include "platform/AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 #include <QMessageBox>
 #include <QString>
@@ -53,19 +55,10 @@ private:
     QString Spoken() const { return widget()->accessibleDescription(); }
 };
 
-QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String(QMessageBox::staticMetaObject.className())) {
-        if (auto* box = qobject_cast<QMessageBox*>(object)) {
-            return new MessageBoxAccessible(box);
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void InstallMessageBoxAccessible() {
-    QAccessible::installFactory(&MessageBoxFactory);
+    platform::DescribeAccessibleWith<QMessageBox, MessageBoxAccessible>();
 }
 
 } // namespace tobrella::workarounds
