@@ -47,7 +47,7 @@ constexpr Text kWinningLine = Translatable("BoardAccessible", "Four in a row: %1
 constexpr Text kPlace = Translatable("BoardAccessible", "column %1 row %2");
 //: Two things a screen reader says one after the other, such as the cell where a disc landed
 //: and whose move it is now ("Next move player 1 (Red)"). Write the full stop your language uses.
-constexpr Text kOneAfterTheOther = Translatable("BoardAccessible", "%1. %2");
+constexpr Text kJoinedDescriptions = Translatable("BoardAccessible", "%1. %2");
 
 QString OwnerName(Colour fillColour) {
     switch (OwnerOf(fillColour)) {
@@ -90,7 +90,7 @@ public:
                             static_cast<std::int16_t>(rowIndex()),
                             view_->Discs()[disc_].fillColour);
         case QAccessible::Description:
-            return IsSpoken() ? view_->News() : QString();
+            return HasFocus() ? view_->FocusDescription() : QString();
         default:
             return {};
         }
@@ -107,7 +107,7 @@ public:
         state.readOnly = true;
         state.invisible = !view_->isVisible();
         state.focusable = true;
-        state.focused = IsSpoken();
+        state.focused = HasFocus();
         return state;
     }
 
@@ -128,7 +128,7 @@ public:
     }
 
 private:
-    bool IsSpoken() const { return view_->SpokenCell() == disc_; }
+    bool HasFocus() const { return view_->FocusCell() == disc_; }
 
     QPointer<BoardView> view_;
     std::int16_t disc_;
@@ -226,15 +226,15 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    void NotifySpokenCell(bool focusArrived) {
-        const int index = view()->SpokenCell();
+    void NotifyFocusCell(bool focusArrived) {
+        const int index = view()->FocusCell();
         QAccessibleInterface* cell = child(index);
         const QAccessible::Id id = QAccessible::uniqueId(cell);
-        if (!focusArrived && id == spokenCellId_) {
+        if (!focusArrived && id == focusCellId_) {
             workarounds::NotifyDescriptionChanged(cell);
             return;
         }
-        spokenCellId_ = id;
+        focusCellId_ = id;
         QAccessibleEvent event(view(), QAccessible::Focus);
         event.setChild(index);
         QAccessible::updateAccessibility(&event);
@@ -248,7 +248,7 @@ private:
         Player owner = kEmptyCell; // whose disc the cell held when it was made
     };
     mutable std::array<CellId, kDiscCount> cells_{};
-    QAccessible::Id spokenCellId_ = 0; // the cell screen readers were last told of
+    QAccessible::Id focusCellId_ = 0; // the cell screen readers were last told of
 };
 
 } // namespace
@@ -273,11 +273,11 @@ QString WinningLineNotice(const Line& line) {
         .arg(place(ordered[0]), place(ordered[1]), place(ordered[2]), place(ordered[3]));
 }
 
-QString OneAfterTheOther(const QString& first, const QString& second) {
-    return Translated(kOneAfterTheOther).arg(first, second);
+QString JoinDescriptions(const QString& first, const QString& second) {
+    return Translated(kJoinedDescriptions).arg(first, second);
 }
 
-void NotifySpokenCell(BoardView& view, bool focusArrived) {
+void NotifyFocusCell(BoardView& view, bool focusArrived) {
     // Without a screen reader listening there is nobody to tell, and no need to build the cells.
     if (!QAccessible::isActive()) {
         return;
@@ -285,7 +285,7 @@ void NotifySpokenCell(BoardView& view, bool focusArrived) {
     // Every BoardView is described by a BoardAccessible (InstallBoardAccessibility).
     if (auto* board =
             dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&view))) {
-        board->NotifySpokenCell(focusArrived);
+        board->NotifyFocusCell(focusArrived);
     }
 }
 

@@ -41,8 +41,8 @@ public:
 
     // What the board shows over the discs: the keyboard cursor and the winning line.
     DiscMarks Marks() const;
-    // What screen readers say after the name of the cell in their focus.
-    QString News() const;
+    // The accessible description of the focus cell, read after its name.
+    QString FocusDescription() const;
 
     // Event handlers.
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
@@ -62,13 +62,13 @@ private:
     // Where the cursor's disc would land; the top cell of a full column.
     std::int16_t CursorDisc() const;
 
-    // What the news of the spoken cell (News()) tells.
-    enum class Saying {
+    // What the focus cell's description (FocusDescription()) tells.
+    enum class Description {
         Place,        // nothing, or that its column is full
         PlaceAndTurn, // the same, then whose move it is
         Move,         // a disc landed there: the computer's reply, then whose move or the line
     };
-    void Say(Saying saying, std::int16_t disc, bool focusArrived = false);
+    void SetFocusCell(Description description, std::int16_t disc, bool focusArrived = false);
 
     const platform::Services services_;
     // The message boxes the rules show: screen readers hear the winning line after the winner
@@ -95,7 +95,7 @@ private:
     // The keyboard cursor's column; drawn only from the first key press to the next click.
     std::int16_t cursorColumn_ = 0;
     bool cursorShown_ = false;
-    Saying saying_ = Saying::PlaceAndTurn;
+    Description description_ = Description::PlaceAndTurn;
 };
 
 } // namespace tobrella

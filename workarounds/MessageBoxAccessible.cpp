@@ -27,11 +27,11 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // QAccessibleTextInterface: the spoken text, read-only, with no caret and no selection.
+    // QAccessibleTextInterface: the description, read-only, with no caret and no selection.
     QString text(int startOffset, int endOffset) const override {
-        return Spoken().mid(startOffset, endOffset - startOffset);
+        return Described().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(Spoken().size()); }
+    int characterCount() const override { return static_cast<int>(Described().size()); }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     void selection(int, int* startOffset, int* endOffset) const override {
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    QString Spoken() const { return widget()->accessibleDescription(); }
+    QString Described() const { return widget()->accessibleDescription(); }
 };
 
 } // namespace

@@ -9,7 +9,7 @@ class QAccessibleInterface;
 
 namespace tobrella::workarounds {
 
-// The description of `object` changed, or its news is to be said again. The same text again is
+// The description of `object` changed, or is to be said again. The same text again is
 // sent as Orca 48 needs it (ScreenReaderEvents.cpp), by hand on every Qt.
 void NotifyDescriptionChanged(QAccessibleInterface* object);
 
