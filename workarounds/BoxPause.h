@@ -9,7 +9,7 @@
 // version is checked: the program cannot tell which screen reader listens, and the pause ends
 // on the events themselves, at once where nothing is awaited.
 
-#include "platform/BetweenBoxes.h"
+#include "platform/BoxWorkarounds.h"
 
 #include <QDeadlineTimer>
 #include <QObject>

@@ -4,15 +4,17 @@
 
 #include "platform/QtServices.h"
 #include "tests/support/WhenABoxShows.h"
+#include "workarounds/BoxOwner.h"
 #include "workarounds/BoxPause.h"
 #include "workarounds/KeyRepeat.h"
-#include "workarounds/MessageBoxAccessible.h"
+#include "workarounds/ReadWhole.h"
 #include "workarounds/WaylandBell.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -32,20 +34,48 @@ namespace tobrella::workarounds {
 namespace {
 
 // Orca 48 reads the text of a box it reads before the focus is in it, Orca 43 the description
-// of an alert: the text is the description, so both read the same.
-TEST(MessageBoxAccessibleTest, ABoxIsAnAlertWhoseTextIsItsDescription) {
+// of an alert and the labels that label nothing: the text is the description, and the text's
+// label labels the box, so both read the same.
+TEST(ReadWholeTest, ABoxIsAnAlertWhoseDescriptionIsItsTextThenWhatFollowsIt) {
     InstallMessageBoxAccessible();
-    QMessageBox box;
-    box.setText("Again?");
-    box.setAccessibleDescription("Again?\nFour in a row: column 1 row 8, …");
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
-    QAccessibleTextInterface* text = accessible->textInterface();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->characterCount(), box.accessibleDescription().size());
-    EXPECT_EQ(text->text(0, text->characterCount()), box.accessibleDescription());
-    EXPECT_EQ(text->text(7, 11), "Four");
+    const struct {
+        const char* after;
+        const char* described;
+    } cases[] = {
+        {"", "New game?"},
+        {"Four in a row: column 1 row 8, …", "New game?\nFour in a row: column 1 row 8, …"},
+    };
+    for (const auto& [after, described] : cases) {
+        SCOPED_TRACE(after);
+        QMessageBox box;
+        box.setText("New game?");
+        box.setAccessibleDescription(after);
+        ReadBoxWhole(box);
+        EXPECT_EQ(box.accessibleDescription(), described);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), described);
+        EXPECT_EQ(text->text(4, 8), "game");
+        std::vector<QString> labelling;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->buddy() == &box) {
+                labelling.push_back(label->text());
+            }
+        }
+        EXPECT_EQ(labelling, std::vector<QString>{"New game?"});
+    }
+}
+
+// The splash, the one frameless window, is kept out of the task bar, and a box tied to it would
+// be too.
+TEST(BoxOwnerTest, NoBoxIsTiedToTheFramelessSplash) {
+    const QWidget board;
+    const QWidget splash(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_TRUE(MayOwnBoxes(board));
+    EXPECT_FALSE(MayOwnBoxes(splash));
 }
 
 TEST(WaylandBellTest, QtRingsTheStandardBellFromQt611WhereTheCompositorOffersIt) {
@@ -131,7 +161,7 @@ using platform::QtMessageBoxes;
 TEST(BoxPauseTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) {
     QtAppInfo info;
     BoxPause pause;
-    QtMessageBoxes qtBoxes(info, &pause);
+    QtMessageBoxes qtBoxes(info, {{}, {}, &pause});
     MessageBoxes& boxes = qtBoxes;
     QWidget board;
     board.show();
@@ -169,7 +199,7 @@ TEST(BoxPauseTest, ABoxAnsweredByAKeyComesOnceTheKeyIsUp) {
         SCOPED_TRACE(toTheAnsweredBox ? "release to the answered box" : "release to the board");
         QtAppInfo info;
         BoxPause pause;
-        QtMessageBoxes qtBoxes(info, &pause);
+        QtMessageBoxes qtBoxes(info, {{}, {}, &pause});
         MessageBoxes& boxes = qtBoxes;
         Board board;
         board.show();

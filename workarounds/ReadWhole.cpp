@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The text Orca 48 reads of a message box where it drops the description: see
-// MessageBoxAccessible.h.
-#include "workarounds/MessageBoxAccessible.h"
+// The windows Orca 43 and 48 read whole: see ReadWhole.h.
+#include "workarounds/ReadWhole.h"
 
-#include "platform/AccessibleFactory.h"
-
-#include <QAccessibleWidget>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -13,8 +10,7 @@ namespace tobrella::workarounds {
 
 namespace {
 
-// A message box as screen readers see it: an alert whose text, with what is said after it, is
-// its description and its text.
+// A message box as screen readers see it: an alert whose text is its description.
 class MessageBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit MessageBoxAccessible(QMessageBox* box)
@@ -59,6 +55,23 @@ private:
 
 void InstallMessageBoxAccessible() {
     platform::DescribeAccessibleWith<QMessageBox, MessageBoxAccessible>();
+}
+
+void ReadBoxWhole(QMessageBox& box) {
+    const QString after = box.accessibleDescription();
+    box.setAccessibleDescription(after.isEmpty() ? box.text()
+                                                 : box.text() + QLatin1Char('\n') + after);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            label->setBuddy(&box);
+        }
+    }
+}
+
+void LabelTheWindow(QWidget& window, std::initializer_list<QLabel*> labels) {
+    for (QLabel* label : labels) {
+        label->setBuddy(&window);
+    }
 }
 
 } // namespace tobrella::workarounds
