@@ -4,6 +4,7 @@
 #include "board_window/BoardView.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/Translated.h"
+#include "workarounds/RowReading.h"
 #include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessibleWidget>
@@ -119,13 +120,7 @@ public:
     int rowIndex() const override { return disc_ / kColumns; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    // Qt 6.8's AT-SPI bridge hands a cell's table to screen readers (the TableCell interface,
-    // which Qt 6.4's lacks), and Orca 48 reads the whole row of a cell that has a table each
-    // time the focus changes rows: nearly every move. A cell without one is read alone there, as
-    // every screen reader reads it under Qt 6.4; the board still answers as a table.
-    QAccessibleInterface* table() const override {
-        return workarounds::BridgeGivesCellsTheirTable() ? nullptr : parent();
-    }
+    QAccessibleInterface* table() const override { return workarounds::CellsTable(parent()); }
 
 private:
     bool HasFocus() const { return view_->FocusCell() == disc_; }
@@ -134,13 +129,12 @@ private:
     std::int16_t disc_;
 };
 
-// The board: children are the 64 cells in disc order, which is row by row from the top. A group
-// by role (AT-SPI panel), not a table: Orca 43 and 48 read the whole row of a table by role each
-// time the focus changes rows; the table interface still gives screen readers rows and columns.
+// The board: children are the 64 cells in disc order, which is row by row from the top; a table
+// read cell by cell (workarounds/RowReading.h).
 class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* view)
-        : QAccessibleWidget(view, QAccessible::Grouping, Translated(kBoard)) {}
+        : QAccessibleWidget(view, workarounds::kCellByCellTableRole, Translated(kBoard)) {}
 
     ~BoardAccessible() override {
         for (const CellId& cell : cells_) {

@@ -73,10 +73,4 @@ bool BridgeSendsTheNewDescription() {
     return sends;
 }
 
-bool BridgeGivesCellsTheirTable() {
-    // The bridge is a part of the Qt libraries loaded, not of the Qt the game was built with.
-    static const bool gives = QLibraryInfo::version() >= QVersionNumber(6, 8);
-    return gives;
-}
-
 } // namespace tobrella::workarounds

@@ -19,9 +19,4 @@ void NotifyDescriptionChanged(QAccessibleInterface* object);
 // (Debian 13, heard with Orca 48). The versions between were not tried.
 bool BridgeSendsTheNewDescription();
 
-// Whether the AT-SPI bridge of the Qt the player runs gives screen readers each table cell's
-// table (the TableCell interface): Qt 6.8 does (Debian 13), Qt 6.4 does not (Debian 12); the
-// versions between were not tried.
-bool BridgeGivesCellsTheirTable();
-
 } // namespace tobrella::workarounds

@@ -8,7 +8,7 @@
 #include "tests/board_window/Form1Fixture.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/Positions.h"
-#include "workarounds/ScreenReaderEvents.h"
+#include "workarounds/RowReading.h"
 
 #include <QAccessible>
 
