@@ -38,6 +38,11 @@ constexpr float kInitialClientHeightTwips = 6975;
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services),
+      rulesMessageBoxes_(services.messageBoxes,
+                         [this] {
+                             const std::optional<Line>& line = module1_.WinningLine;
+                             return line ? WinningLineNotice(*line).toStdString() : std::string();
+                         }),
       rulesServices_(rulesMessageBoxes_, services.speaker, services.screen, services.appInfo,
                      services.random, services.programEnd),
       module1_(*this, rulesServices_), board_(new BoardView(Shape1_, services_.screen, this)) {
@@ -255,16 +260,6 @@ void Form1::PlayLastColumn() {
             HandleExitClick();
         }
     }
-}
-
-platform::MsgBoxResult Form1::RulesMessageBoxes::MsgBox(const platform::Text& prompt,
-                                                        platform::MsgBoxStyle style,
-                                                        std::optional<platform::Text> title,
-                                                        const std::string& spokenAfter) {
-    // Of the rules' boxes, only the winner message comes once the game has a winning line.
-    const std::optional<Line>& line = form_.module1_.WinningLine;
-    return form_.services_.messageBoxes.MsgBox(
-        prompt, style, title, line ? WinningLineNotice(*line).toStdString() : spokenAfter);
 }
 
 void Form1::HandleNewGameClick() {

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "rules/BoardDisplay.h"
 #include "rules/Module1.h"
+#include "workarounds/LineAfterTheWinner.h"
 
 #include <QMainWindow>
 
@@ -71,20 +72,8 @@ private:
     void SetFocusCell(Description description, std::int16_t disc, bool focusArrived = false);
 
     const platform::Services services_;
-    // The message boxes the rules show: screen readers hear the winning line after the winner
-    // message. Said with a move, it would be cut off by the box; said with the "New game?" box,
-    // which follows a box at once, it is lost whenever a screen reader misses that box's arrival.
-    class RulesMessageBoxes final : public platform::MessageBoxes {
-    public:
-        explicit RulesMessageBoxes(Form1& form) : form_(form) {}
-        platform::MsgBoxResult MsgBox(const platform::Text& prompt, platform::MsgBoxStyle style,
-                                      std::optional<platform::Text> title,
-                                      const std::string& spokenAfter) override;
-
-    private:
-        Form1& form_;
-    };
-    RulesMessageBoxes rulesMessageBoxes_{*this};
+    // The message boxes the rules show.
+    workarounds::LineAfterTheWinner rulesMessageBoxes_;
     const platform::Services rulesServices_;
     DiscArray Shape1_;
     Module1 module1_;
