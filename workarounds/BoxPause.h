@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pause between an answered message box and one that follows it at once (the winner
-// message and "New game?"). Orca 43 and 48 read only the next box's button or title when it
-// shows before the window manager has given the focus back to the window beneath, and Orca 43
-// when it shows before Orca has had the release of the key that answered the box (Debian 12
-// and 13). So the next box waits for both, half a second at most, and input meanwhile goes
-// nowhere: the window beneath is in the middle of the move that brought the boxes up. No
-// version is checked: the program cannot tell which screen reader listens, and the pause ends
-// on the events themselves, at once where nothing is awaited.
+// The pause before a message box that follows an answered one at once ("New game?" after the
+// winner message): Orca 43 and 48 read only its button or title when it shows before the focus
+// is back on the window beneath, or before they have had the release of the answering key
+// (Debian 12 and 13). No version is checked: the program cannot tell which screen reader
+// listens, and the pause waits only on events every desktop sends, half a second at most.
 
 #include "platform/BoxWorkarounds.h"
 
@@ -26,7 +23,8 @@ namespace tobrella::workarounds {
 
 class BoxPause final : public QObject, public platform::BetweenBoxes {
 public:
-    // Watches key events from now on; needs the application object.
+    // Watches key events from now on; needs the application object. Input goes nowhere during a
+    // pause: the window beneath is in the middle of the move that brought the boxes up.
     BoxPause();
     ~BoxPause() override;
     void AwaitTurn() override;
