@@ -2,9 +2,10 @@
 #pragma once
 // The pause before a message box that follows an answered one at once ("New game?" after the
 // winner message): Orca 43 and 48 read only its button or title when it shows before the focus
-// is back on the window beneath, or before they have had the release of the answering key
-// (Debian 12 and 13). No version is checked: the program cannot tell which screen reader
-// listens, and the pause waits only on events every desktop sends, half a second at most.
+// is back on the window beneath (Debian 12 and 13), and Orca 43 on a busy machine when it shows
+// before Orca has had the release of the answering key (Debian 12). No version is checked: the
+// program cannot tell which screen reader listens, and the pause waits only on events every
+// desktop sends, half a second at most.
 
 #include "platform/BoxWorkarounds.h"
 
