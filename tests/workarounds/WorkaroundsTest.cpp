@@ -51,21 +51,21 @@ TEST(ReadWholeTest, ABoxIsAnAlertWhoseDescriptionIsItsTextThenWhatFollowsIt) {
         box.setText("New game?");
         box.setAccessibleDescription(after);
         ReadBoxWhole(box);
-        EXPECT_EQ(box.accessibleDescription(), described);
+        EXPECT_EQ(box.accessibleDescription().toStdString(), described);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
         QAccessibleTextInterface* text = accessible->textInterface();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(0, text->characterCount()), described);
-        EXPECT_EQ(text->text(4, 8), "game");
-        std::vector<QString> labelling;
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), described);
+        EXPECT_EQ(text->text(4, 8).toStdString(), "game");
+        std::vector<std::string> labelling;
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             if (label->buddy() == &box) {
-                labelling.push_back(label->text());
+                labelling.push_back(label->text().toStdString());
             }
         }
-        EXPECT_EQ(labelling, std::vector<QString>{"New game?"});
+        EXPECT_EQ(labelling, std::vector<std::string>{"New game?"});
     }
 }
 
