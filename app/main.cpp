@@ -10,8 +10,9 @@
 #include "platform/Version.h"
 #include "resources/Images.h"
 #include "splash/frmSplash.h"
-#include "workarounds/BoxHandOver.h"
-#include "workarounds/MessageBoxAccessible.h"
+#include "workarounds/BoxOwner.h"
+#include "workarounds/BoxPause.h"
+#include "workarounds/ReadWhole.h"
 #include "workarounds/WaylandBell.h"
 
 #include <QLocale>
@@ -43,9 +44,10 @@ int main(int argc, char* argv[]) {
     // Rings the bell under Wayland, where Qt rings none, and paces the message boxes for screen
     // readers; both outlive the platform that uses them.
     tobrella::workarounds::WaylandBellRinger waylandBell;
-    tobrella::workarounds::BoxHandOver boxHandOver;
-    tobrella::platform::QtPlatform platform([&waylandBell] { return waylandBell.Ring(); },
-                                            &boxHandOver);
+    tobrella::workarounds::BoxPause boxPause;
+    tobrella::platform::QtPlatform platform(
+        [&waylandBell] { return waylandBell.Ring(); },
+        {&tobrella::workarounds::MayOwnBoxes, &tobrella::workarounds::ReadBoxWhole, &boxPause});
     // The board window is created on first use: the splash shows it when it gives way.
     std::optional<tobrella::Form1> form1;
     // Deleted once it has closed: its picture, window and backing store are not needed again.

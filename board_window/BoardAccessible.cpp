@@ -2,7 +2,9 @@
 #include "board_window/BoardAccessible.h"
 
 #include "board_window/BoardView.h"
+#include "platform/AccessibleFactory.h"
 #include "platform/Translated.h"
+#include "workarounds/RowReading.h"
 #include "workarounds/ScreenReaderEvents.h"
 
 #include <QAccessibleWidget>
@@ -46,7 +48,7 @@ constexpr Text kWinningLine = Translatable("BoardAccessible", "Four in a row: %1
 constexpr Text kPlace = Translatable("BoardAccessible", "column %1 row %2");
 //: Two things a screen reader says one after the other, such as the cell where a disc landed
 //: and whose move it is now ("Next move player 1 (Red)"). Write the full stop your language uses.
-constexpr Text kOneAfterTheOther = Translatable("BoardAccessible", "%1. %2");
+constexpr Text kJoinedDescriptions = Translatable("BoardAccessible", "%1. %2");
 
 QString OwnerName(Colour fillColour) {
     switch (OwnerOf(fillColour)) {
@@ -89,7 +91,7 @@ public:
                             static_cast<std::int16_t>(rowIndex()),
                             view_->Discs()[disc_].fillColour);
         case QAccessible::Description:
-            return IsSpoken() ? view_->News() : QString();
+            return HasFocus() ? view_->FocusDescription() : QString();
         default:
             return {};
         }
@@ -106,7 +108,7 @@ public:
         state.readOnly = true;
         state.invisible = !view_->isVisible();
         state.focusable = true;
-        state.focused = IsSpoken();
+        state.focused = HasFocus();
         return state;
     }
 
@@ -118,28 +120,21 @@ public:
     int rowIndex() const override { return disc_ / kColumns; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    // Qt 6.8's AT-SPI bridge hands a cell's table to screen readers (the TableCell interface,
-    // which Qt 6.4's lacks), and Orca 48 reads the whole row of a cell that has a table each
-    // time the focus changes rows: nearly every move. A cell without one is read alone there, as
-    // every screen reader reads it under Qt 6.4; the board still answers as a table.
-    QAccessibleInterface* table() const override {
-        return workarounds::BridgeGivesCellsTheirTable() ? nullptr : parent();
-    }
+    QAccessibleInterface* table() const override { return workarounds::CellsTable(parent()); }
 
 private:
-    bool IsSpoken() const { return view_->SpokenCell() == disc_; }
+    bool HasFocus() const { return view_->FocusCell() == disc_; }
 
     QPointer<BoardView> view_;
     std::int16_t disc_;
 };
 
-// The board: children are the 64 cells in disc order, which is row by row from the top. A group
-// by role (AT-SPI panel), not a table: Orca 43 and 48 read the whole row of a table by role each
-// time the focus changes rows; the table interface still gives screen readers rows and columns.
+// The board: children are the 64 cells in disc order, which is row by row from the top; a table
+// read cell by cell (workarounds/RowReading.h).
 class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* view)
-        : QAccessibleWidget(view, QAccessible::Grouping, Translated(kBoard)) {}
+        : QAccessibleWidget(view, workarounds::kCellByCellTableRole, Translated(kBoard)) {}
 
     ~BoardAccessible() override {
         for (const CellId& cell : cells_) {
@@ -225,15 +220,15 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    void NotifySpokenCell(bool focusArrived) {
-        const int index = view()->SpokenCell();
+    void NotifyFocusCell(bool focusArrived) {
+        const int index = view()->FocusCell();
         QAccessibleInterface* cell = child(index);
         const QAccessible::Id id = QAccessible::uniqueId(cell);
-        if (!focusArrived && id == spokenCellId_) {
+        if (!focusArrived && id == focusCellId_) {
             workarounds::NotifyDescriptionChanged(cell);
             return;
         }
-        spokenCellId_ = id;
+        focusCellId_ = id;
         QAccessibleEvent event(view(), QAccessible::Focus);
         event.setChild(index);
         QAccessible::updateAccessibility(&event);
@@ -247,17 +242,8 @@ private:
         Player owner = kEmptyCell; // whose disc the cell held when it was made
     };
     mutable std::array<CellId, kDiscCount> cells_{};
-    QAccessible::Id spokenCellId_ = 0; // the cell screen readers were last told of
+    QAccessible::Id focusCellId_ = 0; // the cell screen readers were last told of
 };
-
-QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String(BoardView::staticMetaObject.className())) {
-        if (auto* view = qobject_cast<BoardView*>(object)) {
-            return new BoardAccessible(view);
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -281,11 +267,11 @@ QString WinningLineNotice(const Line& line) {
         .arg(place(ordered[0]), place(ordered[1]), place(ordered[2]), place(ordered[3]));
 }
 
-QString OneAfterTheOther(const QString& first, const QString& second) {
-    return Translated(kOneAfterTheOther).arg(first, second);
+QString JoinDescriptions(const QString& first, const QString& second) {
+    return Translated(kJoinedDescriptions).arg(first, second);
 }
 
-void NotifySpokenCell(BoardView& view, bool focusArrived) {
+void NotifyFocusCell(BoardView& view, bool focusArrived) {
     // Without a screen reader listening there is nobody to tell, and no need to build the cells.
     if (!QAccessible::isActive()) {
         return;
@@ -293,16 +279,12 @@ void NotifySpokenCell(BoardView& view, bool focusArrived) {
     // Every BoardView is described by a BoardAccessible (InstallBoardAccessibility).
     if (auto* board =
             dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&view))) {
-        board->NotifySpokenCell(focusArrived);
+        board->NotifyFocusCell(focusArrived);
     }
 }
 
 void InstallBoardAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&BoardFactory);
-        return true;
-    }();
-    (void)installed;
+    platform::DescribeAccessibleWith<BoardView, BoardAccessible>();
 }
 
 } // namespace tobrella

@@ -5,10 +5,10 @@
 // and who owns it ("Column 3, row 8: red"). Columns and rows count from 1, columns from the
 // left and rows from the top, so row 8 is the bottom row, where discs land first.
 //
-// Screen readers follow the board as they follow a table view: their focus sits on one cell (the
-// cursor's landing cell, or the disc that just landed) and moves with it, and what the last move
-// did is read after that cell's name as its description. A cell whose disc changes is a new
-// object to them, so that the disc landing in the focused cell is said too.
+// Screen readers follow the board as they follow a table view: the accessibility focus sits on one
+// cell (the cursor's landing cell, or the disc that just landed) and moves with it, and what the
+// last move did is that cell's accessible description, read after its name. A cell whose disc
+// changes is a new object to them, so that the disc landing in the focused cell is said too.
 
 #include "rules/Board.h"
 #include "rules/Module1.h"
@@ -27,15 +27,16 @@ QString CellName(std::int16_t x, std::int16_t y, Colour fillColour);
 QString FullColumnNotice(std::int16_t x);
 // The four cells of a winning line, from the left and from the top.
 QString WinningLineNotice(const Line& line);
-// Two things said one after the other, as a cell and whose move it is now.
-QString OneAfterTheOther(const QString& first, const QString& second);
+// Two descriptions joined into one, read in turn: a cell and whose move it is now, say.
+QString JoinDescriptions(const QString& first, const QString& second);
 
-// Makes Qt describe every BoardView through the table above. Safe to call more than once.
+// Makes Qt describe every BoardView through the table above; once, however often called.
 void InstallBoardAccessibility();
 
-// Tells screen readers about the view's spoken cell: a focus event when the focus has just come
+// Tells screen readers about the view's focus cell: a focus event when the focus has just come
 // to the board or the cell is another object than the last one they were told of, otherwise a
-// change of its description (the same cell with new news, as a full column tried again).
-void NotifySpokenCell(BoardView& view, bool focusArrived);
+// change of its description (the same cell with a new description, as a full column tried
+// again).
+void NotifyFocusCell(BoardView& view, bool focusArrived);
 
 } // namespace tobrella

@@ -156,29 +156,29 @@ void BoardView::resizeEvent(QResizeEvent*) {
     Q_EMIT Resized();
 }
 
-void BoardView::SpeakCell(std::int16_t disc, bool focusArrived) {
-    spokenCell_ = disc;
+void BoardView::SetFocusCell(std::int16_t disc, bool focusArrived) {
+    focusCell_ = disc;
     focusArrived_ = focusArrived_ || focusArrived;
-    if (!speechScheduled_) {
-        speechScheduled_ = true;
+    if (!focusEventScheduled_) {
+        focusEventScheduled_ = true;
         // Once per move, when all of it is done: a move and the computer's reply are one
         // utterance, which a second notice would cut off.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                speechScheduled_ = false;
-                NotifySpokenCell(*this, std::exchange(focusArrived_, false));
+                focusEventScheduled_ = false;
+                NotifyFocusCell(*this, std::exchange(focusArrived_, false));
             },
             Qt::QueuedConnection);
     }
 }
 
-void BoardView::SetNewsSource(std::function<QString()> source) {
-    newsSource_ = std::move(source);
+void BoardView::SetFocusDescriptionSource(std::function<QString()> source) {
+    focusDescriptionSource_ = std::move(source);
 }
 
-QString BoardView::News() const {
-    return newsSource_ ? newsSource_() : QString();
+QString BoardView::FocusDescription() const {
+    return focusDescriptionSource_ ? focusDescriptionSource_() : QString();
 }
 
 void BoardView::focusInEvent(QFocusEvent* event) {

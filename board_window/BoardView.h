@@ -43,15 +43,15 @@ public:
 
     const DiscArray& Discs() const { return discs_; }
 
-    // Puts the focus of screen readers on a cell. They are told at the next turn of the event
-    // loop, once whatever the move does in this one is done; `focusArrived` when the board has
-    // just got the keyboard focus.
-    void SpeakCell(std::int16_t disc, bool focusArrived = false);
-    std::int16_t SpokenCell() const { return spokenCell_; }
-    // What screen readers say after the spoken cell's name, asked when they ask, so that it
-    // tells the game as it stands then.
-    void SetNewsSource(std::function<QString()> source);
-    QString News() const;
+    // Puts the accessibility focus (QAccessible::Focus) on a cell. Screen readers are told at
+    // the next turn of the event loop, once whatever the move does in this one is done;
+    // `focusArrived` when the board has just got the keyboard focus.
+    void SetFocusCell(std::int16_t disc, bool focusArrived = false);
+    std::int16_t FocusCell() const { return focusCell_; }
+    // The focus cell's accessible description, asked when screen readers ask, so that it tells
+    // the game as it stands then.
+    void SetFocusDescriptionSource(std::function<QString()> source);
+    QString FocusDescription() const;
 
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF position);
@@ -74,9 +74,9 @@ private:
     std::function<DiscMarks()> marksSource_;
     KeyHandler keyHandler_;
     bool repaintScheduled_ = false;
-    std::int16_t spokenCell_ = DiscIndex(0, kRows - 1);
-    std::function<QString()> newsSource_;
-    bool speechScheduled_ = false;
+    std::int16_t focusCell_ = DiscIndex(0, kRows - 1);
+    std::function<QString()> focusDescriptionSource_;
+    bool focusEventScheduled_ = false;
     bool focusArrived_ = false;
 
     // Filling and stroking 64 antialiased circles as paths took most of a click; all discs

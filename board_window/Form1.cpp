@@ -38,6 +38,11 @@ constexpr float kInitialClientHeightTwips = 6975;
 
 Form1::Form1(const platform::Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services),
+      rulesMessageBoxes_(services.messageBoxes,
+                         [this] {
+                             const std::optional<Line>& line = module1_.WinningLine;
+                             return line ? WinningLineNotice(*line).toStdString() : std::string();
+                         }),
       rulesServices_(rulesMessageBoxes_, services.speaker, services.screen, services.appInfo,
                      services.random, services.programEnd),
       module1_(*this, rulesServices_), board_(new BoardView(Shape1_, services_.screen, this)) {
@@ -67,9 +72,9 @@ Form1::Form1(const platform::Services& services, QWidget* parent)
     });
     connect(board_, &BoardView::Resized, this, &Form1::LayoutBoard);
     board_->SetMarksSource([this] { return Marks(); });
-    board_->SetNewsSource([this] { return News(); });
+    board_->SetFocusDescriptionSource([this] { return FocusDescription(); });
     connect(board_, &BoardView::FocusArrived, this,
-            [this] { Say(Saying::PlaceAndTurn, CursorDisc(), true); });
+            [this] { SetFocusCell(Description::PlaceAndTurn, CursorDisc(), true); });
     board_->setFocus();
 
     const QSize client(
@@ -125,7 +130,7 @@ void Form1::SetFillColour(std::int16_t disc, Colour colour) {
 
 void Form1::SetCaption(const platform::Text& caption) {
     // No change notice for screen readers: the board says whose move it is with the move itself
-    // (News()), and a notice would break into that.
+    // (FocusDescription()), and a notice would break into that.
     setWindowTitle(platform::Translated(caption));
 }
 
@@ -147,32 +152,32 @@ DiscMarks Form1::Marks() const {
     return marks;
 }
 
-void Form1::Say(Saying saying, std::int16_t disc, bool focusArrived) {
-    saying_ = saying;
-    board_->SpeakCell(disc, focusArrived);
+void Form1::SetFocusCell(Description description, std::int16_t disc, bool focusArrived) {
+    description_ = description;
+    board_->SetFocusCell(disc, focusArrived);
 }
 
-QString Form1::News() const {
-    const auto column = static_cast<std::int16_t>(board_->SpokenCell() % kColumns);
+QString Form1::FocusDescription() const {
+    const auto column = static_cast<std::int16_t>(board_->FocusCell() % kColumns);
     const QString full = module1_.LowestFreeRow(column) < 0 ? FullColumnNotice(column) : QString();
-    switch (saying_) {
-    case Saying::Place:
+    switch (description_) {
+    case Description::Place:
         return full;
-    case Saying::PlaceAndTurn:
-        return full.isEmpty() ? windowTitle() : OneAfterTheOther(full, windowTitle());
-    case Saying::Move:
+    case Description::PlaceAndTurn:
+        return full.isEmpty() ? windowTitle() : JoinDescriptions(full, windowTitle());
+    case Description::Move:
         break;
     }
     // After the last move of a game the message boxes say the rest.
-    QString news = module1_.GameState == GameStatus::InPlay ? windowTitle() : QString();
-    // The computer's reply landed after the spoken disc.
+    QString description = module1_.GameState == GameStatus::InPlay ? windowTitle() : QString();
+    // The computer's reply landed after the focus cell's disc.
     if (const auto reply = module1_.LastDrop;
-        reply && DiscIndex(reply->x, reply->y) != board_->SpokenCell()) {
+        reply && DiscIndex(reply->x, reply->y) != board_->FocusCell()) {
         const QString cell =
             CellName(reply->x, reply->y, FillColour(DiscIndex(reply->x, reply->y)));
-        news = news.isEmpty() ? cell : OneAfterTheOther(cell, news);
+        description = description.isEmpty() ? cell : JoinDescriptions(cell, description);
     }
-    return news;
+    return description;
 }
 
 bool Form1::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
@@ -210,7 +215,7 @@ void Form1::MoveCursor(int step) {
     cursorColumn_ = static_cast<std::int16_t>(std::clamp(cursorColumn_ + step, 0, kColumns - 1));
     cursorShown_ = true;
     board_->ScheduleRepaint();
-    Say(Saying::Place, CursorDisc());
+    SetFocusCell(Description::Place, CursorDisc());
 }
 
 void Form1::PlayColumn(std::int16_t column) {
@@ -230,7 +235,7 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
     }
     // Every button and every modifier acts alike; only the column matters.
     if (module1_.GameState == GameStatus::InPlay) {
-        module1_.LastColumn = ColumnFromX(x);
+        ColumnFromX(x); // kept as the game's LastColumn, which the move plays
     }
     PlayLastColumn();
 }
@@ -238,8 +243,8 @@ void Form1::HandleMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, flo
 void Form1::PlayLastColumn() {
     if (module1_.GameState == GameStatus::InPlay) {
         const std::int16_t row = module1_.LowestFreeRow(module1_.LastColumn);
-        Say(row < 0 ? Saying::Place : Saying::Move,
-            DiscIndex(module1_.LastColumn, std::max<std::int16_t>(row, 0)));
+        SetFocusCell(row < 0 ? Description::Place : Description::Move,
+                     DiscIndex(module1_.LastColumn, std::max<std::int16_t>(row, 0)));
         module1_.DropDisc(module1_.LastColumn, module1_.CurrentPlayer);
     }
     if (module1_.GameState == GameStatus::InPlay && module1_.CurrentPlayer == kPlayer2 &&
@@ -255,16 +260,6 @@ void Form1::PlayLastColumn() {
             HandleExitClick();
         }
     }
-}
-
-platform::MsgBoxResult Form1::RulesMessageBoxes::MsgBox(const platform::Text& prompt,
-                                                        platform::MsgBoxStyle style,
-                                                        std::optional<platform::Text> title,
-                                                        const std::string& spokenAfter) {
-    // Of the rules' boxes, only the winner message comes once the game has a winning line.
-    const std::optional<Line>& line = form_.module1_.WinningLine;
-    return form_.services_.messageBoxes.MsgBox(
-        prompt, style, title, line ? WinningLineNotice(*line).toStdString() : spokenAfter);
 }
 
 void Form1::HandleNewGameClick() {

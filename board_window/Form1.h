@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "rules/BoardDisplay.h"
 #include "rules/Module1.h"
+#include "workarounds/LineAfterTheWinner.h"
 
 #include <QMainWindow>
 
@@ -41,8 +42,8 @@ public:
 
     // What the board shows over the discs: the keyboard cursor and the winning line.
     DiscMarks Marks() const;
-    // What screen readers say after the name of the cell in their focus.
-    QString News() const;
+    // The accessible description of the focus cell, read after its name.
+    QString FocusDescription() const;
 
     // Event handlers.
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
@@ -62,29 +63,17 @@ private:
     // Where the cursor's disc would land; the top cell of a full column.
     std::int16_t CursorDisc() const;
 
-    // What the news of the spoken cell (News()) tells.
-    enum class Saying {
+    // What the focus cell's description (FocusDescription()) tells.
+    enum class Description {
         Place,        // nothing, or that its column is full
         PlaceAndTurn, // the same, then whose move it is
         Move,         // a disc landed there: the computer's reply, then whose move or the line
     };
-    void Say(Saying saying, std::int16_t disc, bool focusArrived = false);
+    void SetFocusCell(Description description, std::int16_t disc, bool focusArrived = false);
 
     const platform::Services services_;
-    // The message boxes the rules show: screen readers hear the winning line after the winner
-    // message. Said with a move, it would be cut off by the box; said with the "New game?" box,
-    // which follows a box at once, it is lost whenever a screen reader misses that box's arrival.
-    class RulesMessageBoxes final : public platform::MessageBoxes {
-    public:
-        explicit RulesMessageBoxes(Form1& form) : form_(form) {}
-        platform::MsgBoxResult MsgBox(const platform::Text& prompt, platform::MsgBoxStyle style,
-                                      std::optional<platform::Text> title,
-                                      const std::string& spokenAfter) override;
-
-    private:
-        Form1& form_;
-    };
-    RulesMessageBoxes rulesMessageBoxes_{*this};
+    // The message boxes the rules show.
+    workarounds::LineAfterTheWinner rulesMessageBoxes_;
     const platform::Services rulesServices_;
     DiscArray Shape1_;
     Module1 module1_;
@@ -95,7 +84,7 @@ private:
     // The keyboard cursor's column; drawn only from the first key press to the next click.
     std::int16_t cursorColumn_ = 0;
     bool cursorShown_ = false;
-    Saying saying_ = Saying::PlaceAndTurn;
+    Description description_ = Description::PlaceAndTurn;
 };
 
 } // namespace tobrella

@@ -3,7 +3,7 @@
 // The Qt implementations of the platform services, and QtPlatform, which owns one of each for
 // the running program.
 
-#include "platform/BetweenBoxes.h"
+#include "platform/BoxWorkarounds.h"
 #include "platform/SequenceRandom.h"
 #include "platform/Services.h"
 
@@ -14,14 +14,14 @@ namespace tobrella::platform {
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    explicit QtMessageBoxes(const AppInfo& appInfo, BetweenBoxes* betweenBoxes = nullptr)
-        : appInfo_(appInfo), betweenBoxes_(betweenBoxes) {}
+    explicit QtMessageBoxes(const AppInfo& appInfo, BoxWorkarounds workarounds = {})
+        : appInfo_(appInfo), workarounds_(std::move(workarounds)) {}
     MsgBoxResult MsgBox(const Text& prompt, MsgBoxStyle style, std::optional<Text> title,
                         const std::string& spokenAfter) override;
 
 private:
     const AppInfo& appInfo_;
-    BetweenBoxes* betweenBoxes_;
+    BoxWorkarounds workarounds_;
 };
 
 // The desktop's bell as Qt rings it (on X11 the window manager's), unless the bell handed in
@@ -55,11 +55,11 @@ public:
 };
 
 // main hands in what the window systems and screen readers need beyond Qt: a bell where Qt
-// rings none, and what comes between two message boxes.
+// rings none, and what message boxes need.
 class QtPlatform {
 public:
-    explicit QtPlatform(QtSpeaker::OwnBell ownBell = {}, BetweenBoxes* betweenBoxes = nullptr)
-        : messageBoxes_(appInfo_, betweenBoxes), speaker_(std::move(ownBell)) {}
+    explicit QtPlatform(QtSpeaker::OwnBell ownBell = {}, BoxWorkarounds boxWorkarounds = {})
+        : messageBoxes_(appInfo_, std::move(boxWorkarounds)), speaker_(std::move(ownBell)) {}
 
     Services services() {
         return {messageBoxes_, speaker_, screen_, appInfo_, random_, programEnd_};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "splash/DialogFrame.h"
 
+#include "workarounds/OpenboxFocus.h"
 #include "workarounds/X11TaskBar.h"
 
 #include <QPainter>

@@ -4,8 +4,8 @@
 #include "platform/Translated.h"
 #include "platform/Twips.h"
 #include "resources/Images.h"
+#include "workarounds/ReadWhole.h"
 
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -131,17 +131,6 @@ QLabel* SwallowingClicks(QLabel* label) {
     return label;
 }
 
-// The splash as screen readers see it: a dialog, which they read with its description, where
-// Orca 48 reads a plain window (AT-SPI's filler, Qt's client) by its name alone.
-QAccessibleInterface* SplashAccessible(const QString& key, QObject* object) {
-    if (key == QLatin1String(frmSplash::staticMetaObject.className())) {
-        if (auto* splash = qobject_cast<frmSplash*>(object)) {
-            return new QAccessibleWidget(splash, QAccessible::Dialog);
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void SplashFrame::mousePressEvent(QMouseEvent* event) {
@@ -166,11 +155,8 @@ frmSplash::frmSplash(const platform::Services& services, std::function<void()> s
       lblProductName_(SwallowingClicks(new QLabel(kProductName, Frame1_))),
       Label1_(SwallowingClicks(new QLabel(Translated(kTagline), Frame1_))),
       lblVersion_(SwallowingClicks(new QLabel(Frame1_))), Timer1_(new QTimer(this)) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(&SplashAccessible);
-        return true;
-    }();
-    (void)accessible;
+    workarounds::ReadDialogWhole(*this,
+                                 {lblCompanyProduct_, lblProductName_, Label1_, lblVersion_});
     setFocusPolicy(Qt::StrongFocus);
     SetFixedClientSize(ToPixels(0, 0, kClientWidth, kClientHeight).size());
 
@@ -228,12 +214,6 @@ void frmSplash::HandleLoad() {
     setAccessibleDescription(
         QStringList{lblCompanyProduct_->text(), Label1_->text(), lblVersion_->text()}.join(
             QLatin1Char('\n')));
-    // Its labels label the splash: screen readers read a dialog's labels that label nothing
-    // instead of its description (Orca 43, those of three words or more), which would leave
-    // out the maker and the version.
-    for (QLabel* label : {lblCompanyProduct_, lblProductName_, Label1_, lblVersion_}) {
-        label->setBuddy(this);
-    }
     Timer1_->start();
 }
 

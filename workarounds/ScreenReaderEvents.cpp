@@ -18,7 +18,7 @@ namespace {
 
 // Orca 48 says a description change only when the text differs from the last one it was told of
 // for the object, and drops a change still waiting behind a newer one of the same object. The
-// same news again (a full column tried twice) is said once an empty description, which no
+// same description again (a full column tried twice) is said once an empty description, which no
 // screen reader says, has come in between; the text follows after Orca has had time to take
 // the empty one. Orca 43 says every change, the empty one not at all.
 constexpr int kRepeatDelayMs = 200;
@@ -71,12 +71,6 @@ void NotifyDescriptionChanged(QAccessibleInterface* object) {
 bool BridgeSendsTheNewDescription() {
     static const bool sends = QLibraryInfo::version() >= QVersionNumber(6, 8);
     return sends;
-}
-
-bool BridgeGivesCellsTheirTable() {
-    // The bridge is a part of the Qt libraries loaded, not of the Qt the game was built with.
-    static const bool gives = QLibraryInfo::version() >= QVersionNumber(6, 8);
-    return gives;
 }
 
 } // namespace tobrella::workarounds

@@ -9,7 +9,7 @@ class QAccessibleInterface;
 
 namespace tobrella::workarounds {
 
-// The description of `object` changed, or its news is to be said again. The same text again is
+// The description of `object` changed, or is to be said again. The same text again is
 // sent as Orca 48 needs it (ScreenReaderEvents.cpp), by hand on every Qt.
 void NotifyDescriptionChanged(QAccessibleInterface* object);
 
@@ -18,10 +18,5 @@ void NotifyDescriptionChanged(QAccessibleInterface* object);
 // such a change, so there the event goes out by hand, with the text; Qt 6.8's sends the text
 // (Debian 13, heard with Orca 48). The versions between were not tried.
 bool BridgeSendsTheNewDescription();
-
-// Whether the AT-SPI bridge of the Qt the player runs gives screen readers each table cell's
-// table (the TableCell interface): Qt 6.8 does (Debian 13), Qt 6.4 does not (Debian 12); the
-// versions between were not tried.
-bool BridgeGivesCellsTheirTable();
 
 } // namespace tobrella::workarounds

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window states no Qt flag sets (Qt 6.4 to 6.11), and openbox's focus: see X11TaskBar.h.
+// The window states no Qt flag sets (Qt 6.4 to 6.11): see X11TaskBar.h.
 #include "workarounds/X11TaskBar.h"
 
 #include <QGuiApplication>
@@ -44,12 +44,6 @@ void LeaveOutOfX11TaskBar(QWidget& window) {
                         InternAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(states.size()), states.data());
     xcb_flush(connection);
-}
-
-void AskForX11Focus(QWidget& window) {
-    if (X11Connection() != nullptr) {
-        window.activateWindow();
-    }
 }
 
 } // namespace tobrella::workarounds

@@ -3,10 +3,9 @@
 // A window kept out of the task bar on X11, where Qt has no word for it. No Qt window flag
 // (Qt 6.4 to 6.11) keeps a window out of the task bar and the pager; the window states do
 // (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), and Qt keeps the states it finds on a window
-// when it maps it. mutter, KWin, openbox, xfwm4 and metacity all keep them. openbox (3.6) then
-// gives no focus to the new window, as it would to a dialog, unless the window asks for it;
-// the other window managers focus it anyway. Under Wayland see WaylandShell.h. No version is
-// checked: a Qt that adds such a flag would set the same states.
+// when it maps it. mutter, KWin, openbox, xfwm4 and metacity all keep them (openbox then gives
+// the window no focus: OpenboxFocus.h). Under Wayland see WaylandShell.h. No version is checked:
+// a Qt that adds such a flag would set the same states.
 
 class QWidget;
 
@@ -14,9 +13,5 @@ namespace tobrella::workarounds {
 
 // Before the window is first shown; nothing where Qt does not run on X11.
 void LeaveOutOfX11TaskBar(QWidget& window);
-
-// Once the window is shown: asks for the keyboard focus on X11. Nothing elsewhere: a Wayland
-// compositor alone decides, and Qt 6.4 cannot ask there.
-void AskForX11Focus(QWidget& window);
 
 } // namespace tobrella::workarounds

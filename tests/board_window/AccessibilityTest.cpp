@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader reads of the board through Qt's accessibility: a grid of named cells, and
-// the cell in focus with its news as the game goes. The events that make it speak go out only
-// where a screen reader listens, never on the offscreen platform: what Orca says of a whole game
-// is checked by tests/a11y/orca_speech.py, and the tree as AT-SPI shows it by atspi_board.py.
+// the cell in focus with its description as the game goes. The events that make it speak go out
+// only where a screen reader listens, never on the offscreen platform: what Orca says of a whole
+// game is checked by tests/a11y/orca_speech.py, and the tree as AT-SPI shows it by atspi_board.py.
 
 #include "board_window/BoardAccessible.h"
 #include "tests/board_window/Form1Fixture.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/Positions.h"
-#include "workarounds/ScreenReaderEvents.h"
+#include "workarounds/RowReading.h"
 
 #include <QAccessible>
 

@@ -7,7 +7,6 @@
 #include "tests/support/WhenABoxShows.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tobrella::platform {
 namespace {
@@ -93,8 +93,7 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QString spoken;                // what screen readers read of the box: its description
-    bool textLabelsTheBox = false; // so that screen readers read the description, not the label
+    QString description; // what screen readers read after the text
 };
 
 TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
@@ -105,12 +104,8 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     auto seen = std::make_shared<BoxSeen>();
     auto answer = [&](QMessageBox::StandardButton press) {
         testing::WhenABoxShows([seen, press](QMessageBox& box) {
-            bool labels = false;
-            for (const QLabel* label : box.findChildren<QLabel*>()) {
-                labels = labels || (label->text() == box.text() && label->buddy() == &box);
-            }
-            *seen = {box.windowTitle(),           box.text(), box.icon(), box.standardButtons(),
-                     box.accessibleDescription(), labels};
+            *seen = {box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
+                     box.accessibleDescription()};
             box.button(press)->click();
         });
     };
@@ -123,16 +118,14 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->text, "New game?");
     EXPECT_EQ(seen->icon, QMessageBox::Question);
     EXPECT_EQ(seen->buttons, QMessageBox::Yes | QMessageBox::No);
-
-    EXPECT_EQ(seen->spoken, "New game?");
-    EXPECT_TRUE(seen->textLabelsTheBox);
+    EXPECT_EQ(seen->description, "");
 
     answer(QMessageBox::No);
     EXPECT_EQ(boxes.MsgBox({"Test", "Again?"}, MsgBoxStyle::YesNoQuestion,
                            Text{"Test", "Game over"}, "Four in a row: column 1 row 8, …"),
               MsgBoxResult::No);
     EXPECT_EQ(seen->text, "Again?") << "what screen readers read after it is not shown";
-    EXPECT_EQ(seen->spoken, "Again?\nFour in a row: column 1 row 8, …");
+    EXPECT_EQ(seen->description, "Four in a row: column 1 row 8, …");
 
     answer(QMessageBox::Ok);
     EXPECT_EQ(boxes.MsgBox({"Test", "Player 2 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
@@ -141,28 +134,37 @@ TEST(QtMessageBoxesTest, AskAndAnnounceInModalBoxes) {
     EXPECT_EQ(seen->buttons, QMessageBox::Ok);
 }
 
-// The splash is the one window that asks for no frame (splash/DialogFrame.h), and the one kept
-// out of the task bar.
-TEST(QtMessageBoxesTest, TieTheBoxToTheActiveWindowUnlessItStaysOutOfTheTaskBar) {
+// A box is tied to the active window unless the workarounds handed in refuse it (the splash,
+// workarounds/BoxOwner.h), and reaches theirs ready to show: its texts, buttons and description
+// set.
+TEST(QtMessageBoxesTest, TheBoxWorkaroundsHandedInChooseTheOwnerAndReadyTheBox) {
     QtAppInfo info;
-    QtMessageBoxes qtBoxes(info);
-    MessageBoxes& boxes = qtBoxes;
     QWidget board;
-    QWidget splash(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&splash, nullptr}};
+    QWidget refused;
+    std::vector<std::string> readied;
+    QtMessageBoxes qtBoxes(info, {[&refused](const QWidget& window) { return &window != &refused; },
+                                  [&readied](QMessageBox& box) {
+                                      readied.push_back(
+                                          box.text().toStdString() + " / " +
+                                          box.accessibleDescription().toStdString() + " / " +
+                                          std::to_string(box.buttons().size()) + " buttons");
+                                  }});
+    MessageBoxes& boxes = qtBoxes;
+    const std::pair<QWidget*, QWidget*> cases[] = {{&board, &board}, {&refused, nullptr}};
     for (const auto& [active, owner] : cases) {
         active->show();
         active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(active));
-        auto parentSeen = std::make_shared<QWidget*>(&splash);
+        auto parentSeen = std::make_shared<QWidget*>(&refused);
         testing::WhenABoxShows([parentSeen](QMessageBox& box) {
             *parentSeen = box.parentWidget();
             box.button(QMessageBox::Ok)->click();
         });
-        boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly);
+        boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly, std::nullopt, "line");
         EXPECT_EQ(*parentSeen, owner);
         active->hide();
     }
+    EXPECT_EQ(readied, (std::vector<std::string>(2, "Player 1 Won!!! / line / 1 buttons")));
 }
 
 // Where Qt rings no bell, main hands in one of its own; it rings at every beep of the game's.

@@ -4,15 +4,17 @@
 
 #include "platform/QtServices.h"
 #include "tests/support/WhenABoxShows.h"
-#include "workarounds/BoxHandOver.h"
+#include "workarounds/BoxOwner.h"
+#include "workarounds/BoxPause.h"
 #include "workarounds/KeyRepeat.h"
-#include "workarounds/MessageBoxAccessible.h"
+#include "workarounds/ReadWhole.h"
 #include "workarounds/WaylandBell.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -23,8 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,20 +34,48 @@ namespace tobrella::workarounds {
 namespace {
 
 // Orca 48 reads the text of a box it reads before the focus is in it, Orca 43 the description
-// of an alert: the text is the description, so both read the same.
-TEST(MessageBoxAccessibleTest, ABoxIsAnAlertWhoseTextIsItsDescription) {
+// of an alert and the labels that label nothing: the text is the description, and the text's
+// label labels the box, so both read the same.
+TEST(ReadWholeTest, ABoxIsAnAlertWhoseDescriptionIsItsTextThenWhatFollowsIt) {
     InstallMessageBoxAccessible();
-    QMessageBox box;
-    box.setText("Again?");
-    box.setAccessibleDescription("Again?\nFour in a row: column 1 row 8, …");
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
-    QAccessibleTextInterface* text = accessible->textInterface();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->characterCount(), box.accessibleDescription().size());
-    EXPECT_EQ(text->text(0, text->characterCount()), box.accessibleDescription());
-    EXPECT_EQ(text->text(7, 11), "Four");
+    const struct {
+        const char* after;
+        const char* described;
+    } cases[] = {
+        {"", "New game?"},
+        {"Four in a row: column 1 row 8, …", "New game?\nFour in a row: column 1 row 8, …"},
+    };
+    for (const auto& [after, described] : cases) {
+        SCOPED_TRACE(after);
+        QMessageBox box;
+        box.setText("New game?");
+        box.setAccessibleDescription(after);
+        ReadBoxWhole(box);
+        EXPECT_EQ(box.accessibleDescription().toStdString(), described);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), described);
+        EXPECT_EQ(text->text(4, 8).toStdString(), "game");
+        std::vector<std::string> labelling;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->buddy() == &box) {
+                labelling.push_back(label->text().toStdString());
+            }
+        }
+        EXPECT_EQ(labelling, std::vector<std::string>{"New game?"});
+    }
+}
+
+// The splash, the one frameless window, is kept out of the task bar, and a box tied to it would
+// be too.
+TEST(BoxOwnerTest, NoBoxIsTiedToTheFramelessSplash) {
+    const QWidget board;
+    const QWidget splash(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_TRUE(MayOwnBoxes(board));
+    EXPECT_FALSE(MayOwnBoxes(splash));
 }
 
 TEST(WaylandBellTest, QtRingsTheStandardBellFromQt611WhereTheCompositorOffersIt) {
@@ -130,10 +158,10 @@ using platform::QtMessageBoxes;
 // A box that follows an answered one at once, the winner message by "New game?" say, comes once
 // the window manager has given the focus back to the window beneath, so that screen readers meet
 // it as a new window rather than as the answered box's stand-in.
-TEST(BoxHandOverTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) {
+TEST(BoxPauseTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) {
     QtAppInfo info;
-    BoxHandOver handOver;
-    QtMessageBoxes qtBoxes(info, &handOver);
+    BoxPause pause;
+    QtMessageBoxes qtBoxes(info, {{}, {}, &pause});
     MessageBoxes& boxes = qtBoxes;
     QWidget board;
     board.show();
@@ -157,170 +185,94 @@ TEST(BoxHandOverTest, ABoxRightAfterAnAnsweredOneWaitsForTheFocusToComeBack) {
     EXPECT_EQ(focus, (std::vector<std::string>{"box", "board", "box"}));
 }
 
-// A box answered by a key press comes once that key is up too, so that a screen reader meets
-// the release while the window beneath is active. Keys pressed in between go nowhere: the
-// window beneath is in the middle of its move, and the question is not up yet.
-TEST(BoxHandOverTest, ABoxAnsweredByAKeyHandsOverOnceTheKeyIsUp) {
-    QtAppInfo info;
-    BoxHandOver handOver;
-    QtMessageBoxes qtBoxes(info, &handOver);
-    MessageBoxes& boxes = qtBoxes;
+// A box answered by a key press comes once that key is up too, so that a screen reader has had
+// the release before the next box. The release reaches either the window beneath, or the
+// answered box itself, hidden: Qt's screen reader bridge passes its copy on to the event's first
+// target. Keys pressed in between go nowhere: the window beneath is in the middle of its move,
+// and the question is not up yet.
+TEST(BoxPauseTest, ABoxAnsweredByAKeyComesOnceTheKeyIsUp) {
     struct Board : QWidget {
         void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
         std::vector<int> keys;
-    } board;
-    board.show();
-    board.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
-
-    std::vector<std::string> seen;
-    testing::WhenABoxShows([&](QMessageBox& box) {
-        QTest::keyPress(&box, Qt::Key_Return);
-        QTimer::singleShot(50, &board, [&board] { board.activateWindow(); });
-        QTimer::singleShot(100, &board, [&board] { QTest::keyClick(&board, Qt::Key_5); });
-        QTimer::singleShot(200, &board, [&] {
-            seen.push_back("Return up");
-            QTest::keyRelease(&board, Qt::Key_Return);
-        });
-    });
-    EXPECT_EQ(boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
-    testing::WhenABoxShows([&](QMessageBox& box) {
-        seen.push_back("box");
-        box.button(QMessageBox::No)->click();
-    });
-    boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::YesNoQuestion);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Return up", "box"}));
-    EXPECT_TRUE(board.keys.empty()) << "a key pressed between the boxes reached the board";
-}
-
-// An answered box lives out its half second, one that another box followed within it too; the
-// program may end sooner, and every box still living goes with the hand-over.
-TEST(BoxHandOverTest, EveryBoxStillLivingOutItsHalfSecondGoesWithIt) {
-    std::vector<QPointer<QWidget>> answered;
-    {
-        BoxHandOver handOver;
-        for (int box = 0; box < 2; ++box) {
-            auto widget = std::make_unique<QWidget>();
-            answered.emplace_back(widget.get());
-            handOver.Answered(std::move(widget));
-        }
-        ASSERT_TRUE(answered[0] && answered[1]) << "a box went before its half second was out";
-    }
-    EXPECT_FALSE(answered[0]) << "the box answered first outlived the hand-over";
-    EXPECT_FALSE(answered[1]) << "the box answered last outlived the hand-over";
-}
-
-// Qt's screen reader bridge, with a screen reader that takes `readerTakes` over each key event,
-// one at a time. The bridge holds each key event from the window system until the screen reader
-// has answered for it, then passes a copy on to the event's target if the target still exists;
-// 100 ms after an event it has had no answer for, it gives up and passes on all it holds.
-class ScreenReaderBridge final : public QObject {
-public:
-    explicit ScreenReaderBridge(std::chrono::milliseconds readerTakes) : readerTakes_(readerTakes) {
-        clock_.start();
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (!event->spontaneous() ||
-            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
-            return false;
-        }
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        const int number = ++taken_;
-        held_.push_back(
-            {number, target,
-             std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.text())});
-        const std::chrono::milliseconds now(clock_.elapsed());
-        readerFree_ = std::max(readerFree_, now) + readerTakes_;
-        if (readerFree_ - now < kGivesUpAfter) {
-            QTimer::singleShot(readerFree_ - now, this, [this, number] { PassOn(number); });
-        } else {
-            QTimer::singleShot(kGivesUpAfter, this, [this] { PassOn(taken_); });
-        }
-        return true;
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kGivesUpAfter{100};
-
-    struct Held {
-        int number;
-        QPointer<QObject> target;
-        std::unique_ptr<QKeyEvent> copy;
     };
-
-    // Passes on the copies of the events held up to the one with that number.
-    void PassOn(int last) {
-        while (!held_.empty() && held_.front().number <= last) {
-            if (held_.front().target) {
-                QCoreApplication::postEvent(held_.front().target, held_.front().copy.release());
-            }
-            held_.pop_front();
-        }
-    }
-
-    std::chrono::milliseconds readerTakes_;
-    QElapsedTimer clock_;
-    std::chrono::milliseconds readerFree_{0};
-    int taken_ = 0;
-    std::deque<Held> held_;
-};
-
-// A box on the board, answered by Return, whose release comes 40 ms after the press (as xdotool
-// types), through the bridge. Returns how many key releases reached the box.
-int AnswerByReturn(BoxHandOver& handOver, QWidget& board) {
-    struct CountingBox : QMessageBox {
-        using QMessageBox::QMessageBox;
-        void keyReleaseEvent(QKeyEvent* event) override {
-            ++*releases;
-            QMessageBox::keyReleaseEvent(event);
-        }
-        std::shared_ptr<int> releases = std::make_shared<int>(0);
-    };
-    auto box = std::make_unique<CountingBox>(QMessageBox::NoIcon, "Test", "Player 1 Won!!!",
-                                             QMessageBox::Ok, &board);
-    const std::shared_ptr<int> releases = box->releases;
-    testing::WhenABoxShows([](QMessageBox& shown) {
-        QTest::keyPress(&shown, Qt::Key_Return);
-        QTimer::singleShot(40, &shown, [&shown] { QTest::keyRelease(&shown, Qt::Key_Return); });
-    });
-    box->exec();
-    handOver.Answered(std::move(box));
-    handOver.AwaitTurn(); // the next box's
-    return *releases;
-}
-
-struct BoxHandOverBridgeTest : ::testing::Test {
-    void SetUp() override {
+    for (const bool toTheAnsweredBox : {false, true}) {
+        SCOPED_TRACE(toTheAnsweredBox ? "release to the answered box" : "release to the board");
+        QtAppInfo info;
+        BoxPause pause;
+        QtMessageBoxes qtBoxes(info, {{}, {}, &pause});
+        MessageBoxes& boxes = qtBoxes;
+        Board board;
         board.show();
         board.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
-    }
-    QWidget board;
-    BoxHandOver handOver{[] { return true; }}; // key events go through the bridge
-};
 
-// Where the bridge gives up on the screen reader, the screen reader meets the keys late: the
-// next box waits its second.
-TEST_F(BoxHandOverBridgeTest, AScreenReaderTooSlowForTheBridgeGetsASecondBeforeTheNextBox) {
-    ScreenReaderBridge bridge(std::chrono::milliseconds(150));
-    handOver.AwaitTurn(); // ahead of the bridge, as before each box
-    QElapsedTimer sincePress;
-    sincePress.start();
-    AnswerByReturn(handOver, board);
-    // Answered when the bridge gave up, 100 ms after the press.
-    EXPECT_GE(sincePress.elapsed(), 1050) << "the next box came before the second was out";
+        std::vector<std::string> seen;
+        testing::WhenABoxShows([&](QMessageBox& box) {
+            QTest::keyPress(&box, Qt::Key_Return);
+            const QPointer<QWidget> target =
+                toTheAnsweredBox ? static_cast<QWidget*>(&box) : &board;
+            QTimer::singleShot(50, &board, [&board] { board.activateWindow(); });
+            QTimer::singleShot(100, &board, [&board] { QTest::keyClick(&board, Qt::Key_5); });
+            QTimer::singleShot(200, &board, [&seen, target] {
+                if (!target) {
+                    seen.push_back("the answered box gone");
+                    return;
+                }
+                seen.push_back("Return up");
+                QCoreApplication::postEvent(
+                    target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            });
+        });
+        EXPECT_EQ(boxes.MsgBox({"Test", "Player 1 Won!!!"}, MsgBoxStyle::OkOnly), MsgBoxResult::Ok);
+        testing::WhenABoxShows([&](QMessageBox& box) {
+            seen.push_back("box");
+            box.button(QMessageBox::No)->click();
+        });
+        boxes.MsgBox({"Test", "New game?"}, MsgBoxStyle::YesNoQuestion);
+        EXPECT_EQ(seen, (std::vector<std::string>{"Return up", "box"}));
+        EXPECT_TRUE(board.keys.empty()) << "a key pressed between the boxes reached the board";
+    }
 }
 
-// The screen reader answers for the press in time, and the box goes; the bridge still holds the
-// release, for the box. The box lives on, so the release reaches it (a copy whose target has
-// gone is lost, and Qt does not free it).
-TEST_F(BoxHandOverBridgeTest, TheReleaseOfTheKeyThatAnsweredABoxStillReachesIt) {
-    ScreenReaderBridge bridge(std::chrono::milliseconds(60));
-    handOver.AwaitTurn();
-    EXPECT_EQ(AnswerByReturn(handOver, board), 1);
+// A release that never comes (it went to another program) holds the next box half a second
+// from the answer, no longer.
+TEST(BoxPauseTest, AKeyNeverReleasedHoldsTheNextBoxHalfASecond) {
+    BoxPause pause;
+    QWidget board;
+    board.show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    QTest::keyPress(&board, Qt::Key_Return);
+    // Released long after, where a pause without an end would wait for it.
+    QTimer::singleShot(2000, &board, [&board] { QTest::keyRelease(&board, Qt::Key_Return); });
+    QElapsedTimer sinceAnswer;
+    sinceAnswer.start();
+    pause.Answered(std::make_unique<QWidget>());
+    pause.AwaitTurn();
+    EXPECT_GE(sinceAnswer.elapsed(), 490);
+    EXPECT_LT(sinceAnswer.elapsed(), 1500);
+    // The pause is over: the key does not hold up the box after that.
+    sinceAnswer.restart();
+    pause.Answered(std::make_unique<QWidget>());
+    pause.AwaitTurn();
+    EXPECT_LT(sinceAnswer.elapsed(), 400);
+}
+
+// An answered box lives out its half second, one that another box followed within it too; the
+// program may end sooner, and every box still living goes with the pause.
+TEST(BoxPauseTest, EveryBoxStillLivingOutItsHalfSecondGoesWithIt) {
+    std::vector<QPointer<QWidget>> answered;
+    {
+        BoxPause pause;
+        for (int box = 0; box < 2; ++box) {
+            auto widget = std::make_unique<QWidget>();
+            answered.emplace_back(widget.get());
+            pause.Answered(std::move(widget));
+        }
+        ASSERT_TRUE(answered[0] && answered[1]) << "a box went before its half second was out";
+    }
+    EXPECT_FALSE(answered[0]) << "the box answered first outlived the pause";
+    EXPECT_FALSE(answered[1]) << "the box answered last outlived the pause";
 }
 
 } // namespace

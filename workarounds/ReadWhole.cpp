@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The text Orca 48 reads of a message box where it drops the description: see
-// MessageBoxAccessible.h.
-#include "workarounds/MessageBoxAccessible.h"
+// The windows Orca 43 and 48 read whole: see ReadWhole.h.
+#include "workarounds/ReadWhole.h"
 
-#include <QAccessibleWidget>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -11,8 +10,7 @@ namespace tobrella::workarounds {
 
 namespace {
 
-// A message box as screen readers see it: an alert whose text, with what is said after it, is
-// its description and its text.
+// A message box as screen readers see it: an alert whose text is its description.
 class MessageBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit MessageBoxAccessible(QMessageBox* box)
@@ -25,11 +23,11 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // QAccessibleTextInterface: the spoken text, read-only, with no caret and no selection.
+    // QAccessibleTextInterface: the description, read-only, with no caret and no selection.
     QString text(int startOffset, int endOffset) const override {
-        return Spoken().mid(startOffset, endOffset - startOffset);
+        return Described().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(Spoken().size()); }
+    int characterCount() const override { return static_cast<int>(Described().size()); }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     void selection(int, int* startOffset, int* endOffset) const override {
@@ -50,22 +48,30 @@ public:
     }
 
 private:
-    QString Spoken() const { return widget()->accessibleDescription(); }
+    QString Described() const { return widget()->accessibleDescription(); }
 };
-
-QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String(QMessageBox::staticMetaObject.className())) {
-        if (auto* box = qobject_cast<QMessageBox*>(object)) {
-            return new MessageBoxAccessible(box);
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
 void InstallMessageBoxAccessible() {
-    QAccessible::installFactory(&MessageBoxFactory);
+    platform::DescribeAccessibleWith<QMessageBox, MessageBoxAccessible>();
+}
+
+void ReadBoxWhole(QMessageBox& box) {
+    const QString after = box.accessibleDescription();
+    box.setAccessibleDescription(after.isEmpty() ? box.text()
+                                                 : box.text() + QLatin1Char('\n') + after);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            label->setBuddy(&box);
+        }
+    }
+}
+
+void LabelTheWindow(QWidget& window, std::initializer_list<QLabel*> labels) {
+    for (QLabel* label : labels) {
+        label->setBuddy(&window);
+    }
 }
 
 } // namespace tobrella::workarounds
