@@ -14,6 +14,7 @@
 #include "workarounds/BoxPause.h"
 #include "workarounds/ReadWhole.h"
 #include "workarounds/WaylandBell.h"
+#include "workarounds/WaylandExit.h"
 
 #include <QLocale>
 
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     // A held key is one press to every window: the board drops one disc for it. No display to
     // open ends the program here, as a mistake.
     const auto app = tobrella::app::StartApplication(argc, argv);
+    // Goes just before the application object, after everything else: Qt's Wayland plugin
+    // could hang there without it.
+    const tobrella::workarounds::WaylandExit waylandExit;
     // Before any window exists, so that a right-to-left language mirrors menus and dialogs, and
     // before the arguments left to the game are checked, so that a mistake is told in it too.
     const tobrella::app::Translations translations(QLocale::system().uiLanguages());

@@ -30,9 +30,13 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+void NoGlobalRemoved(void*, wl_registry*, unsigned) {}
+
+} // namespace
+
 // Qt's own connection to the compositor: through Qt's public interface from Qt 6.5; Qt 6.4 has
 // none, only its private native interface.
-wl_display* QtsDisplay() {
+wl_display* QtsWaylandDisplay() {
     if (!OnWayland()) {
         return nullptr;
     }
@@ -46,12 +50,8 @@ wl_display* QtsDisplay() {
 #endif
 }
 
-void NoGlobalRemoved(void*, wl_registry*, unsigned) {}
-
-} // namespace
-
 std::unique_ptr<WaylandShell> WaylandShell::Connect() {
-    wl_display* display = QtsDisplay();
+    wl_display* display = QtsWaylandDisplay();
     if (display == nullptr) {
         return nullptr;
     }

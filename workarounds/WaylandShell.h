@@ -18,6 +18,9 @@ class QWindow;
 
 namespace tobrella::workarounds {
 
+// Qt's own connection to the compositor; nothing when Qt does not run on Wayland.
+wl_display* QtsWaylandDisplay();
+
 class WaylandShell {
 public:
     // The compositor's extensions; nothing when Qt does not run on Wayland.

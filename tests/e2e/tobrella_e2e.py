@@ -201,6 +201,8 @@ class Session:
         # loads, after its window was created, so it cannot tick sooner than its interval after
         # this: a much closer bound than the launch when start-up is slow (sanitizers, load).
         self.windowless = None
+        # Run in the game's process before the game starts (a processor to run on), or nothing.
+        self.game_preexec = None
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="tobrella-e2e-")
         self.env = desktop_environment(self.runtime_dir.name)
         if desktop_entry:
@@ -482,7 +484,8 @@ class Session:
         self.game_stderr = tempfile.TemporaryFile()
         self.game = self.processes.start([self.game_path, *arguments],
                                          env={**self.env, **language.environment},
-                                         stdout=None, stderr=self.game_stderr)
+                                         stdout=None, stderr=self.game_stderr,
+                                         preexec_fn=self.game_preexec)
         log(f"started {self.game_path} {' '.join(arguments)} (pid {self.game.pid})")
 
     def first_window(self):

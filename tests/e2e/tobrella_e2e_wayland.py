@@ -13,7 +13,8 @@ platform. Input comes from PERSON (tobrella-wayland-person): a virtual keyboard 
 pointer plugged into sway's seat before the game starts, so that keys and clicks arrive as a
 person's do, keys to whichever window the compositor has given the focus. Windows, titles, focus
 and application ids come from sway's tree (swaymsg), pixels from grim. The scenarios are those
-of tobrella_e2e.py, plus the application id and sharp discs at the output's scale.
+of tobrella_e2e.py, plus the application id, sharp discs at the output's scale, and the game
+started and closed many times over (start_and_close, under mutter and KWin too).
 
 Sway refuses to run as root: as root it runs as the user nobody, in a runtime directory that
 user owns. Everything started here ends on the way out.
@@ -123,6 +124,20 @@ class CompositorSession(e2e.Session):
         if self.person is not None and self.person.poll() is None:
             self.person.stdin.close()  # it ends of itself, its devices unplugged
         return super().__exit__(*exc)
+
+    def share_one_processor(self):
+        """From now on every game started runs on one processor, beside a busy loop of the
+        session's own: as on a loaded machine, a thread of the game woken by another waits its
+        turn while the other runs on."""
+        processors = sorted(os.sched_getaffinity(0))
+        processor = processors[os.getpid() % len(processors)]
+
+        def pin():
+            os.sched_setaffinity(0, {processor})
+
+        self.processes.start([sys.executable, "-c", "while True: pass"], preexec_fn=pin)
+        self.game_preexec = pin
+        log(f"the game shares processor {processor} with a busy loop")
 
     def private_dir(self, name, owner=None):
         path = os.path.join(self.runtime_dir.name, name)
@@ -306,6 +321,19 @@ class SwaySession(CompositorSession):
 
     def focused(self):
         return next((window for window, node in self.views().items() if node["focused"]), None)
+
+    def shown(self, title):
+        return self.window_titled(title)
+
+    def focused_window(self, title):
+        """Waits for the window with this title to be shown with the keyboard focus."""
+
+        def shown():
+            self.expect_running()
+            window = self.focused()
+            return window is not None and self.title_of(window) == title
+
+        wait_until(shown, f'"{title}" shown with the keyboard focus')
 
     def has_no_window(self):
         # Sway lists a window only once the game has drawn it, which can be a good part of a
@@ -709,12 +737,16 @@ class DesktopSession(CompositorSession):
         self.trace = ProtocolTrace(trace)
         self.game = self.processes.start([self.game_path, *arguments],
                                          env={**self.env, "WAYLAND_DEBUG": "1"},
-                                         stdout=None, stderr=self.game_stderr)
+                                         stdout=None, stderr=self.game_stderr,
+                                         preexec_fn=self.game_preexec)
         log(f"started {self.game_path} (pid {self.game.pid})")
 
     def game_errors(self):
         errors = super().game_errors()
         return "\n".join(line for line in errors.splitlines() if not line.startswith("["))
+
+    def shown(self, title):
+        return self.trace.update().shown(title)
 
     def focused_window(self, title):
         """Waits for the window with this title to be shown with the keyboard focus: as GNOME
@@ -857,6 +889,54 @@ def scenario_gnome_session(session):
     heard = bell_heard(session, before, "mutter's bell")
     log(f"the full column: {heard}")
     session.press("alt+F4")
+    session.expect_exit_status_0()
+
+
+# --- Every compositor ------------------------------------------------------------------------
+
+# How many times start_and_close starts the game and closes it, the splash and the board window
+# in turn.
+START_AND_CLOSE_TIMES = 30
+
+
+def scenario_start_and_close(session):
+    """The game started and closed many times in one session by the compositor's close request
+    (Alt+F4), in turn on the splash and on the board window after the question: each time it
+    ends with status 0, and one that hangs as it ends fails with where its threads wait. The game
+    shares a processor with a busy loop: on a loaded machine Qt's Wayland plugin hung now and
+    then at the end (workarounds/WaylandExit.h), and beside the loop it did so every few exits."""
+    session.share_one_processor()
+    for number in range(1, START_AND_CLOSE_TIMES + 1):
+        try:
+            start_and_close(session, at_board=number % 2 == 0)
+        except Failure as failure:
+            raise Failure(f"start {number} of {START_AND_CLOSE_TIMES}: {failure}") from None
+
+
+def start_and_close(session, at_board):
+    session.launch()
+    session.focused_window(SPLASH_TITLE)
+    if at_board:
+        session.press("a")
+    else:
+        session.press("alt+F4")
+        # The splash's timer may have handed over first: Alt+F4 then closed the splash or the
+        # question, and the game goes on.
+        wait_until(lambda: session.game.poll() is not None or session.shown(e2e.OPPONENT)
+                   or session.shown(e2e.RED_TO_MOVE), "the game to end")
+        if session.game.poll() is None:
+            seconds = time.monotonic() - session.launched
+            if seconds < e2e.SPLASH_TIMER_SECONDS:
+                raise Failure(f"the game went on {seconds:.2f} s after its launch: the splash "
+                              "handed over instead of ending the program")
+            log("the splash's timer handed over before Alt+F4 reached the splash: the board "
+                "window is closed instead")
+    if session.game.poll() is None:
+        if not session.shown(e2e.RED_TO_MOVE):
+            session.focused_window(e2e.OPPONENT)
+            session.press("Escape")
+        session.focused_window(e2e.RED_TO_MOVE)
+        session.press("alt+F4")
     session.expect_exit_status_0()
 
 
