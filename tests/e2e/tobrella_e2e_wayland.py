@@ -781,7 +781,6 @@ def scenario_desktop(session):
     (close_splash)."""
     session.launch()
     session.focused_window(SPLASH_TITLE)
-    splash_seen = time.monotonic()
     if session.window_manager == "kwin":
         splash = [w for w in session.kwin_windows() if w["pid"] == session.game.pid]
         log(f"KWin's view of the splash: {splash}")
@@ -789,11 +788,10 @@ def scenario_desktop(session):
             raise Failure(f"the splash is in KWin's task bar or switcher: {splash}")
     session.press("a")
     session.focused_window(e2e.OPPONENT)
-    asked = time.monotonic() - splash_seen
-    if asked >= e2e.SPLASH_TIMER_SECONDS:
-        # SplashTest checks the key against the timer, trigger by trigger.
-        log(f"the question came {asked:.2f} s after the splash: the key or the timer handed "
-            "over, this run cannot tell which")
+    # The launch, not the splash's showing, comes before the timer starts: the splash starts it
+    # as it loads, before it shows.
+    e2e.expect_sooner_than_the_timer(time.monotonic() - session.launched, '"a"',
+                                     "the game's launch")
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
     before, bells = fill_column(session), session.trace.update().bells
@@ -823,7 +821,7 @@ def scenario_desktop(session):
     session.launch()
     session.focused_window(SPLASH_TITLE)
     e2e.close_splash(session, lambda: session.trace.update().shown(e2e.OPPONENT),
-                     time.monotonic(), "the splash")
+                     session.launched, "the game's launch")
 
 
 def scenario_gnome_session(session):
