@@ -22,6 +22,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
 
 import collections
+import glob
 import os
 import re
 import shutil
@@ -32,8 +33,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import ENGLISH, IN_GERMAN_ENVIRONMENT, TITLE, Texts  # noqa: E402
-from harness import (TOOL_TIMEOUT_SECONDS, Failure, Processes, exit_status,  # noqa: E402
-                     expect_ended_well, log, run_tool, wait_until, window_manager_manages)
+from harness import (INSTALL_HINT, TOOL_TIMEOUT_SECONDS, Failure, Processes,  # noqa: E402
+                     exit_status, expect_ended_well, log, run_tool, wait_until,
+                     window_manager_manages)
 from reruns import EnvironmentFault, run_with_reruns  # noqa: E402
 
 COLUMNS = 8
@@ -257,11 +259,29 @@ class Session:
             self.shell = gnome_shell.GnomeShell(self.env, command, self.processes)
             self.wm = self.shell.start()
         else:
+            if self.window_manager == "kwin_x11":
+                self.start_kwin_shortcuts()
             self.wm = self.processes.start(command, env=self.env)
         wait_until(lambda: window_manager_manages(self.env),
                    f"{self.window_manager} to manage the screen", process=self.wm)
         self.wait_for_new_windows_to_get_focus()
         log(f"{self.window_manager} manages the screen")
+
+    def start_kwin_shortcuts(self):
+        """The daemon KWin takes Alt+F4 and its other shortcuts from, started before KWin as
+        Plasma 6 starts it: without it KWin 6.3 on X11 (Debian 13) closes no window on Alt+F4.
+        For KWin 5.27 (Debian 12) the session bus starts kglobalaccel5 when KWin asks for it."""
+        daemon = next(iter(glob.glob("/usr/lib/*/libexec/kglobalacceld")), None)
+        if daemon is None:
+            if not os.path.exists("/usr/share/dbus-1/services/org.kde.kglobalaccel.service"):
+                raise Failure(f"kglobalacceld is not installed ({INSTALL_HINT})")
+            return
+        shortcuts = self.processes.start([daemon], env=self.env)
+        owned = ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                 "string:org.kde.kglobalaccel"]
+        wait_until(lambda: b"boolean true" in self.tool(*owned),
+                   "kglobalacceld on the session bus", process=shortcuts)
 
     def wait_for_new_windows_to_get_focus(self):
         """A window manager announces itself before it is ready to focus new windows: xfwm4 on a
