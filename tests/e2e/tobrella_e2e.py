@@ -1015,6 +1015,7 @@ def scenario_shell_view(session):
 
 def scenario_splash_timer(session):
     splash = splash_first(session)
+    shown = time.monotonic()  # after the timer started: the splash starts it as it loads
     expect_splash_frame(session, splash)
     session.expect_no_task_bar_button(splash)
     # Keys that produce no character and a click on the margin outside the frame do nothing,
@@ -1026,6 +1027,12 @@ def scenario_splash_timer(session):
     asked = hand_over(session, splash)
     if asked < SPLASH_TIMER_SECONDS:
         raise Failure(f"the splash gave way after {asked:.2f} s, before its timer could")
+    # Nor much later; seen that late, a slow timer and a slow machine look alike.
+    late = session.windowless + asked - shown
+    if late >= 2 * SPLASH_TIMER_SECONDS:
+        raise EnvironmentFault(f"the splash gave way {late:.2f} s after it showed, no sooner "
+                               "than twice its timer's interval: whether the timer or the "
+                               "machine was slow, this run cannot tell")
 
 
 def expect_sooner_than_the_timer(seconds, what, since):
