@@ -43,9 +43,10 @@ NOBODY = "nobody"
 # smaller one at higher scales keeps them quick.
 SCREEN_AT_SCALE_1 = (1600, 1200)
 SCREEN_SCALED = (1024, 768)
-# A disc's edge, from its fill to the background, spans its one-device-pixel outline and the
-# antialiasing on either side; a disc drawn at a lower density and scaled up spans twice as many.
-SHARP_EDGE_PIXELS = 3
+# A disc's edge, from its fill to the background, is its outline, one device pixel wide, which
+# antialiasing spreads over two pixels at most; a disc drawn at a lower density and scaled up
+# spans the scale times as many: 3 at scale 1.5, 4 at scale 2.
+SHARP_EDGE_PIXELS = 2
 
 # Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it. Keys
 # repeat as a person may have chosen, as in the X11 scenarios.
