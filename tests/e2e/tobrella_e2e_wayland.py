@@ -791,8 +791,9 @@ def scenario_desktop(session):
     session.focused_window(e2e.OPPONENT)
     # The launch, not the splash's showing, comes before the timer starts: the splash starts it
     # as it loads, before it shows.
-    e2e.expect_sooner_than_the_timer(time.monotonic() - session.launched, '"a"',
-                                     "the game's launch")
+    asked = time.monotonic() - session.launched
+    log(f"the opponent question came {asked:.2f} s after the game's launch")
+    e2e.expect_sooner_than_the_timer(asked, '"a"', "the game's launch")
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
     before, bells = fill_column(session), session.trace.update().bells
