@@ -59,6 +59,11 @@ test=(
   libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
   mmdebstrap # the other Debian releases' root file systems (scripts/chroot.sh)
 )
+# KWin 6 (Debian 13) on X11 takes Alt+F4 and its other shortcuts from a daemon that Plasma starts
+# beside it and Debian ships apart; KWin 5.27 (Debian 12) has D-Bus start kglobalaccel5.
+if ! grep -qx 'VERSION_CODENAME=bookworm' /etc/os-release; then
+  test+=(kglobalacceld)
+fi
 bench=("${run[@]}" libbenchmark-dev libx11-dev libxtst-dev xvfb python3)
 
 case ${1:-} in

@@ -14,13 +14,15 @@ given the focus; nothing here focuses or activates a window. Window titles come 
 server and the board is read from the pixel colours at the cell centres of a screenshot
 (ImageMagick `import`). Every wait polls a condition with a deadline, so a slow machine only
 makes the run slower, and every process started here is killed on the way out, whatever
-happened. A scenario runs again, on a fresh desktop, only after a fault of the desktop itself,
-and prints each rerun with its cause (tests/support/reruns.py).
+happened. A scenario runs again, on a fresh desktop, only after a fault of the desktop itself
+or a run too slow to tell a person's input to the splash from its timer, and prints each rerun
+with its cause (tests/support/reruns.py).
 
 Exit status: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
 
 import collections
+import glob
 import os
 import re
 import shutil
@@ -31,9 +33,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from catalogue import ENGLISH, IN_GERMAN_ENVIRONMENT, TITLE, Texts  # noqa: E402
-from harness import (TOOL_TIMEOUT_SECONDS, Failure, Processes, exit_status,  # noqa: E402
-                     expect_ended_well, log, run_tool, wait_until, window_manager_manages)
-from reruns import run_with_reruns  # noqa: E402
+from harness import (INSTALL_HINT, TOOL_TIMEOUT_SECONDS, Failure, Processes,  # noqa: E402
+                     exit_status, expect_ended_well, log, run_tool, wait_until,
+                     window_manager_manages)
+from reruns import EnvironmentFault, run_with_reruns  # noqa: E402
 
 COLUMNS = 8
 ROWS = 8
@@ -258,11 +261,29 @@ class Session:
             self.shell = gnome_shell.GnomeShell(self.env, command, self.processes)
             self.wm = self.shell.start()
         else:
+            if self.window_manager == "kwin_x11":
+                self.start_kwin_shortcuts()
             self.wm = self.processes.start(command, env=self.env)
         wait_until(lambda: window_manager_manages(self.env),
                    f"{self.window_manager} to manage the screen", process=self.wm)
         self.wait_for_new_windows_to_get_focus()
         log(f"{self.window_manager} manages the screen")
+
+    def start_kwin_shortcuts(self):
+        """The daemon KWin takes Alt+F4 and its other shortcuts from, started before KWin as
+        Plasma 6 starts it: without it KWin 6.3 on X11 (Debian 13) closes no window on Alt+F4.
+        For KWin 5.27 (Debian 12) the session bus starts kglobalaccel5 when KWin asks for it."""
+        daemon = next(iter(glob.glob("/usr/lib/*/libexec/kglobalacceld")), None)
+        if daemon is None:
+            if not os.path.exists("/usr/share/dbus-1/services/org.kde.kglobalaccel.service"):
+                raise Failure(f"kglobalacceld is not installed ({INSTALL_HINT})")
+            return
+        shortcuts = self.processes.start([daemon], env=self.env)
+        owned = ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                 "string:org.kde.kglobalaccel"]
+        wait_until(lambda: b"boolean true" in self.tool(*owned),
+                   "kglobalacceld on the session bus", process=shortcuts)
 
     def wait_for_new_windows_to_get_focus(self):
         """A window manager announces itself before it is ready to focus new windows: xfwm4 on a
@@ -997,6 +1018,7 @@ def scenario_shell_view(session):
 
 def scenario_splash_timer(session):
     splash = splash_first(session)
+    shown = time.monotonic()  # after the timer started: the splash starts it as it loads
     expect_splash_frame(session, splash)
     session.expect_no_task_bar_button(splash)
     # Keys that produce no character and a click on the margin outside the frame do nothing,
@@ -1008,20 +1030,33 @@ def scenario_splash_timer(session):
     asked = hand_over(session, splash)
     if asked < SPLASH_TIMER_SECONDS:
         raise Failure(f"the splash gave way after {asked:.2f} s, before its timer could")
+    # Nor much later; seen that late, a slow timer and a slow machine look alike.
+    late = session.windowless + asked - shown
+    if late >= 2 * SPLASH_TIMER_SECONDS:
+        raise EnvironmentFault(f"the splash gave way {late:.2f} s after it showed, no sooner "
+                               "than twice its timer's interval: whether the timer or the "
+                               "machine was slow, this run cannot tell")
+
+
+def expect_sooner_than_the_timer(seconds, what, since):
+    """Raises EnvironmentFault unless the hand-over, seen `seconds` after `since` (a moment
+    before the splash's timer started), came sooner than the timer's interval: later, the timer
+    may have handed over instead of `what`, and the run cannot tell. Such a run is rerun and
+    never passes, so a trigger that does nothing fails once the attempts are used up."""
+    if seconds >= SPLASH_TIMER_SECONDS:
+        raise EnvironmentFault(f"the splash handed over {seconds:.2f} s after {since}, no sooner "
+                               f"than its timer could: whether {what} did, this run cannot tell")
 
 
 def handed_over_by(what, act):
-    """A scenario: the splash, focused, has a person's input, act(session, splash), and hands
-    over. Whether the input or the timer won on a loaded machine is SplashTest's to check,
-    trigger by trigger; the log says when this run could not tell."""
+    """A scenario: the splash has a person's input, act(session, splash), as soon as the window
+    manager has focused it, and hands over before its timer could."""
 
     def scenario(session):
         splash = splash_first(session)
         act(session, splash)
         asked = hand_over(session, splash)
-        if asked >= SPLASH_TIMER_SECONDS:
-            log(f"the question came {asked:.2f} s after the game had no window: {what} or the "
-                "timer handed over, this run cannot tell which")
+        expect_sooner_than_the_timer(asked, what, "the game had no window")
 
     return scenario
 
@@ -1032,8 +1067,8 @@ def click_inside(session, splash):
     session.click(x + width * 54 // 100, y + height * 85 // 100)
 
 
-scenario_splash_key = handed_over_by("a", lambda session, _splash: session.press("a"))
-scenario_splash_shift_tab = handed_over_by("shift+Tab",
+scenario_splash_key = handed_over_by('"a"', lambda session, _splash: session.press("a"))
+scenario_splash_shift_tab = handed_over_by("Shift+Tab",
                                            lambda session, _splash: session.press("shift+Tab"))
 scenario_splash_click = handed_over_by("the click", click_inside)
 
@@ -1047,8 +1082,9 @@ def scenario_splash_close(session):
 
 
 def close_splash(session, asked, since, what):
-    """Alt+F4 on the splash: the game ends with status 0, unless the opponent question came
-    (`asked()`) first, which the timer may do no sooner than its interval after `since`."""
+    """Alt+F4 on the splash: the game ends with status 0. The opponent question (`asked()`)
+    fails the run, or reruns it when it came no sooner than the timer's interval after `since`,
+    a moment before the timer started."""
     session.press("alt+F4")
 
     def ended_or_asked():
@@ -1063,9 +1099,11 @@ def close_splash(session, asked, since, what):
     if seconds < SPLASH_TIMER_SECONDS:
         raise Failure(f"the opponent question came {seconds:.2f} s after {what}: the splash "
                       "handed over instead of ending the program")
-    # SplashTest checks the close request against the timer; here the timer came first.
-    log(f"the opponent question came {seconds:.2f} s after {what}: the timer handed over "
-        "before Alt+F4 reached the splash, this run cannot tell more")
+    # SplashTest calls close() itself: only here does a window manager's close request reach
+    # the splash, and a run in which the timer overtook it cannot tell whether the game heeds it.
+    raise EnvironmentFault(f"the opponent question came {seconds:.2f} s after {what}, no sooner "
+                           "than the splash's timer could: whether the game heeds Alt+F4 on the "
+                           "splash, this run cannot tell")
 
 
 def scenario_german(session):

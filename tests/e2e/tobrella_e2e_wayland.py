@@ -44,9 +44,10 @@ NOBODY = "nobody"
 # smaller one at higher scales keeps them quick.
 SCREEN_AT_SCALE_1 = (1600, 1200)
 SCREEN_SCALED = (1024, 768)
-# A disc's edge, from its fill to the background, spans its one-device-pixel outline and the
-# antialiasing on either side; a disc drawn at a lower density and scaled up spans twice as many.
-SHARP_EDGE_PIXELS = 3
+# A disc's edge, from its fill to the background, is its outline, one device pixel wide, which
+# antialiasing spreads over two pixels at most; a disc drawn at a lower density and scaled up
+# spans the scale times as many: 3 at scale 1.5, 4 at scale 2.
+SHARP_EDGE_PIXELS = 2
 
 # Alt+F4 closes the focused window, as the X11 window managers and most desktops bind it. Keys
 # repeat as a person may have chosen, as in the X11 scenarios.
@@ -813,7 +814,6 @@ def scenario_desktop(session):
     (close_splash)."""
     session.launch()
     session.focused_window(SPLASH_TITLE)
-    splash_seen = time.monotonic()
     if session.window_manager == "kwin":
         splash = [w for w in session.kwin_windows() if w["pid"] == session.game.pid]
         log(f"KWin's view of the splash: {splash}")
@@ -821,11 +821,11 @@ def scenario_desktop(session):
             raise Failure(f"the splash is in KWin's task bar or switcher: {splash}")
     session.press("a")
     session.focused_window(e2e.OPPONENT)
-    asked = time.monotonic() - splash_seen
-    if asked >= e2e.SPLASH_TIMER_SECONDS:
-        # SplashTest checks the key against the timer, trigger by trigger.
-        log(f"the question came {asked:.2f} s after the splash: the key or the timer handed "
-            "over, this run cannot tell which")
+    # The launch, not the splash's showing, comes before the timer starts: the splash starts it
+    # as it loads, before it shows.
+    asked = time.monotonic() - session.launched
+    log(f"the opponent question came {asked:.2f} s after the game's launch")
+    e2e.expect_sooner_than_the_timer(asked, '"a"', "the game's launch")
     session.press("Escape")
     session.focused_window(e2e.RED_TO_MOVE)
     before, bells = fill_column(session), session.trace.update().bells
@@ -855,7 +855,7 @@ def scenario_desktop(session):
     session.launch()
     session.focused_window(SPLASH_TITLE)
     e2e.close_splash(session, lambda: session.trace.update().shown(e2e.OPPONENT),
-                     time.monotonic(), "the splash")
+                     session.launched, "the game's launch")
 
 
 def scenario_gnome_session(session):
