@@ -48,10 +48,10 @@ def board_window_id(caption):
     search would have to match byte for byte in whatever encoding."""
     def shown():
         windows = run_tool(["xdotool", "search", "--onlyvisible", "--classname", "^tobrella$"],
-                           check=False).split()
+                           check=False).decode().split()
         for window in windows:
             if run_tool(["xdotool", "getwindowname", window]).decode().rstrip("\n") == caption:
-                return window.decode()
+                return window
         return None
 
     return wait_until(shown, f"a window captioned {caption} on the X server",
