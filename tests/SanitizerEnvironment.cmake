@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Read by CTest before it runs the tests of a sanitized build: every test, whichever way it is
-# registered, runs with the leak suppressions for third-party libraries, and with the library
-# that keeps every library loaded to the end (support/KeepLibrariesLoaded.cpp says why), at
-# TOBRELLA_KEEP_LIBRARIES_LOADED.
+# registered, runs with the leak suppressions for other projects' code (lsan.supp), and with
+# the library that keeps every library loaded to the end (support/KeepLibrariesLoaded.cpp says
+# why), at TOBRELLA_KEEP_LIBRARIES_LOADED.
 
 # Adds an option to a colon-separated list in the environment: the caller's own options stay.
 function(add_to_environment variable option)
