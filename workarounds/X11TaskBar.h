@@ -12,7 +12,8 @@ class QWidget;
 
 namespace tobrella::workarounds {
 
-// Before the window is first shown; nothing where Qt does not run on X11.
+// Before the window is first shown; it makes the window's X11 window, where the window stands
+// then. Nothing where Qt does not run on X11.
 void LeaveOutOfX11TaskBar(QWidget& window);
 
 // Once the window is shown: asks for the keyboard focus on X11. Nothing elsewhere: a Wayland
