@@ -18,3 +18,10 @@ add_to_environment(LD_PRELOAD "${TOBRELLA_KEEP_LIBRARIES_LOADED}")
 # A preloaded library comes before the sanitizers' runtime, which then refuses to start unless
 # told that this is meant.
 add_to_environment(ASAN_OPTIONS verify_asan_link_order=0)
+# GCC 12's LeakSanitizer (Debian 12) follows __tls_get_addr to find dynamic TLS blocks, and takes
+# a block at 16 bytes into a page for glibc 2.19's, whose header stands before it. Allocated by
+# AddressSanitizer, such a block has AddressSanitizer's chunk header there instead: the leak
+# check then scanned a range from 0x699 and crashed ("Tracer caught signal 11"), in the game's
+# X11 runs with its accessibility bridge, most often on a loaded machine. It scans no dynamic TLS
+# block otherwise: their blocks are found through the heap.
+add_to_environment(ASAN_OPTIONS intercept_tls_get_addr=0)
