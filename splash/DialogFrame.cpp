@@ -33,10 +33,17 @@ void DrawFrameLine(QPainter& painter, const QRect& box, const QColor& topLeft,
 DialogFrame::DialogFrame(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clientArea_(new QWidget(this)) {
     clientArea_->move(kBorderWidth, kBorderWidth);
-    workarounds::LeaveOutOfX11TaskBar(*this);
 }
 
 void DialogFrame::setVisible(bool visible) {
+    // The X11 window is made only now, in its place, so that nothing moves it before its map.
+    // Qt 6.4 and 6.8 ask the X server where a moved window is only as they handle the move's
+    // ConfigureNotify, which may be after the map, with the window in a frame openbox 3.6 has
+    // not placed yet, at (0, 0). openbox tells no more, and Qt and screen readers keep (0, 0).
+    // No version is checked: a window made in its place is right under every window manager.
+    if (visible && !testAttribute(Qt::WA_WState_Created)) {
+        workarounds::LeaveOutOfX11TaskBar(*this);
+    }
     QWidget::setVisible(visible);
     // openbox gives no focus to a new normal window that stays out of the task bar.
     if (visible) {

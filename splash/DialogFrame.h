@@ -21,7 +21,8 @@ public:
     QWidget& ClientArea() { return *clientArea_; }
     // Fixes the client area at this size; the window is larger by the border on every side.
     void SetFixedClientSize(QSize size);
-    // Shown, it asks for the keyboard focus where a window manager would not give it.
+    // Shown, it asks for the keyboard focus where a window manager would not give it. Its X11
+    // window is made as it is first shown, where it stands then: move it before.
     void setVisible(bool visible) override;
 
 protected:

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace tobrella::workarounds {
 
-// Before the window is first shown; nothing where Qt does not run on X11.
+// Before the window is first shown; it makes the window's X11 window, where the window stands
+// then. Nothing where Qt does not run on X11.
 void LeaveOutOfX11TaskBar(QWidget& window);
 
 } // namespace tobrella::workarounds
