@@ -10,8 +10,9 @@ a timeout or a race in the game, is not rerun.
 
 ATTEMPTS = 3
 
-# What LeakSanitizer prints when its own stop-the-world tracer crashes at exit (seldom, while
-# Qt's threads are still winding down); a leak it finds is reported otherwise, and still fails.
+# What LeakSanitizer prints when it crashes itself at exit (seldom: GCC 12's, reading a dynamic
+# TLS block as glibc laid one out long ago; see tests/SanitizerEnvironment.cmake); a leak it
+# finds is reported otherwise, and still fails.
 LEAK_CHECKER_CRASHED = "LeakSanitizer has encountered a fatal error"
 
 
