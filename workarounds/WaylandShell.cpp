@@ -6,10 +6,12 @@
 #include "gtk-shell-client-protocol.h"
 #include "plasma-shell-client-protocol.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <poll.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -32,6 +34,12 @@ bool OnWayland() {
 
 void NoGlobalRemoved(void*, wl_registry*, unsigned) {}
 
+constexpr int kLongestRoundTripMs = 1000;
+
+void Answered(void* data, wl_callback*, uint32_t) {
+    *static_cast<bool*>(data) = true;
+}
+
 } // namespace
 
 // Qt's own connection to the compositor: through Qt's public interface from Qt 6.5; Qt 6.4 has
@@ -50,6 +58,38 @@ wl_display* QtsWaylandDisplay() {
 #endif
 }
 
+// libwayland 1.21 has no dispatch with a time limit: wl_display_roundtrip_queue()'s steps, with
+// one.
+void RoundTrip(wl_display* display, wl_event_queue* queue) {
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    wl_callback* sync = wl_display_sync(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    bool answered = false;
+    static constexpr wl_callback_listener kListener{&Answered};
+    wl_callback_add_listener(sync, &kListener, &answered);
+    const QDeadlineTimer deadline(kLongestRoundTripMs);
+    while (!answered) {
+        if (wl_display_prepare_read_queue(display, queue) != 0) {
+            if (wl_display_dispatch_queue_pending(display, queue) < 0) {
+                break;
+            }
+            continue;
+        }
+        wl_display_flush(display);
+        pollfd socket{wl_display_get_fd(display), POLLIN, 0};
+        if (poll(&socket, 1, static_cast<int>(deadline.remainingTime())) <= 0) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        if (wl_display_read_events(display) < 0 ||
+            wl_display_dispatch_queue_pending(display, queue) < 0) {
+            break;
+        }
+    }
+    wl_callback_destroy(sync);
+}
+
 std::unique_ptr<WaylandShell> WaylandShell::Connect() {
     wl_display* display = QtsWaylandDisplay();
     if (display == nullptr) {
@@ -65,7 +105,7 @@ std::unique_ptr<WaylandShell> WaylandShell::Connect() {
     wl_proxy_wrapper_destroy(wrapper);
     static constexpr wl_registry_listener kListener{&WaylandShell::Global, &NoGlobalRemoved};
     wl_registry_add_listener(shell->registry_, &kListener, shell.get());
-    wl_display_roundtrip_queue(display, shell->queue_);
+    RoundTrip(display, shell->queue_);
     return shell;
 }
 

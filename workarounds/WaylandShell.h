@@ -21,6 +21,11 @@ namespace tobrella::workarounds {
 // Qt's own connection to the compositor; nothing when Qt does not run on Wayland.
 wl_display* QtsWaylandDisplay();
 
+// Waits until the compositor has answered all that was sent before, dispatching the events of
+// `queue` meanwhile, a second at most: wl_display_roundtrip_queue() would wait for ever for a
+// compositor that does not answer.
+void RoundTrip(wl_display* display, wl_event_queue* queue);
+
 class WaylandShell {
 public:
     // The compositor's extensions; nothing when Qt does not run on Wayland.
